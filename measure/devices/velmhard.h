@@ -1,0 +1,120 @@
+// The measurement program's hardware layer: one measurement interface at a
+// time on a serial port, or simulated inputs when none is chosen.
+//
+// The routines are free functions on a process-wide unit object; tests put a
+// fresh one in place with its own port provider and clock.
+#pragma once
+
+#include "platform/commport.h"
+#include "platform/mmtimer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+enum THardwareType : std::int32_t {
+    hwNone = 0,
+    hwVavuvEva = 1,
+    hwSios = 4,
+    hwZelle = 8,
+    hwRsBox = 16,
+    hwCamface = 32,
+    hwVavuvEvaUsb = 64,
+    hwCControl = 128,
+    hwHygroUsb = 256,
+    hwMbad210 = 1024,
+};
+
+// Serial layer and timing.
+// False when any step of the open fails; the port open before is closed anyway.
+bool OpenSerialPort(const std::string& settings);
+// Closes the port and returns to simulation. Harmless when nothing is open.
+void CloseHardware();
+// Spins on the millisecond timer; lets no window messages through.
+void BusyWaitMs(std::uint32_t ms);
+// Sends the low 8 bits, then pauses 2 ms. Nothing without a port.
+void SendByte(std::int32_t value);
+// 0 to 255, or -1 after 210 ms without a byte, or at once without a port.
+std::int32_t ReceiveByte();
+void StartStopwatch();
+std::uint32_t StopwatchElapsed();
+// Modem lines of the open port, for the hardware search; failures are ignored.
+void SwitchRts(bool on);
+void SwitchDtr(bool on);
+
+// Device operations. Reads give negative values on failure.
+std::int32_t GetHardwareType();
+std::int32_t GetSerialPortNumber();
+std::int32_t ReadAnalogIn(std::int32_t channel);
+void WriteAnalogOut(std::int32_t channel, std::int32_t value);
+void WriteOutputs(std::int32_t value);
+std::int32_t GetLastOutputs();
+std::int32_t ReadInputs();
+// Sends only while a serial interface is in use.
+void WriteControlPort(std::int32_t value);
+// 0 = off (also when the reading failed), greater than 0 = on.
+std::int32_t ReadStartButton();
+std::int32_t ReadControlPort();
+
+namespace velmhard {
+
+// The unit's state. Nothing but the unit and its tests touch it.
+struct HardwareState {
+    // The serial handle: no port, the failed open's invalid handle, or a port.
+    enum class Handle { None, Invalid, Open };
+    Handle serialHandle = Handle::None;
+    std::unique_ptr<platform::SerialPort> port;  // set while Handle::Open
+    std::int32_t serialPortNumber = 0;
+    std::int32_t hardwareType = hwNone;
+    std::int32_t lastOutputs = 0;
+    std::string usbDevicePath = "\\\\.\\VavuvEVAusb_1";
+    std::int32_t usbErrorCount = 0;
+    std::int32_t lastInputs = 0;
+    std::int32_t lastAnalogA = 0;
+    std::int32_t lastAnalogB = 0;
+    std::uint32_t stopwatchStart = 0;
+};
+
+class VelmHard {
+public:
+    VelmHard(platform::PortProvider& ports, platform::Clock& clock) : ports_(ports), clock_(clock) {}
+
+    bool OpenSerialPort(const std::string& settings);
+    void CloseHardware();
+    void BusyWaitMs(std::uint32_t ms);
+    void SendByte(std::int32_t value);
+    std::int32_t ReceiveByte();
+    void StartStopwatch() { state.stopwatchStart = TimerMs(); }
+    std::uint32_t StopwatchElapsed() { return TimerMs() - state.stopwatchStart; }
+    void SwitchRts(bool on);
+    void SwitchDtr(bool on);
+
+    std::int32_t ReadAnalogIn(std::int32_t channel);
+    void WriteAnalogOut(std::int32_t channel, std::int32_t value);
+    void WriteOutputs(std::int32_t value);
+    std::int32_t ReadInputs();
+    void WriteControlPort(std::int32_t value);
+    std::int32_t ReadStartButton();
+    std::int32_t ReadControlPort();
+
+    std::uint32_t TimerMs() { return clock_.NowMs(); }
+
+    HardwareState state;
+
+private:
+    std::int32_t SimulatedAnalogIn(std::int32_t channel);
+
+    platform::PortProvider& ports_;
+    platform::Clock& clock_;
+};
+
+// The process-wide unit, on the system ports and the process clock.
+VelmHard& Hardware();
+// Puts `unit` in place of the process-wide one and returns the one it replaces;
+// nullptr goes back to a fresh unit on the system ports and clock.
+std::unique_ptr<VelmHard> ReplaceHardware(std::unique_ptr<VelmHard> unit);
+
+// The serial time-outs every port of this layer runs with.
+inline constexpr platform::CommTimeouts kSerialTimeouts{200, 10, 200, 10, 20};
+
+}  // namespace velmhard

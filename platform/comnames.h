@@ -1,0 +1,25 @@
+// Maps the Windows port names "COM1" ... onto Linux device paths:
+// the environment variable COMn, else a line COMn=PATH in
+// $XDG_CONFIG_HOME/comports (default ~/.config/comports), else the default
+// table COM1-4 -> /dev/ttyS0-3, COM5-12 -> /dev/ttyUSB0-7,
+// COM13-20 -> /dev/ttyACM0-7.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The n of "COMn" (case as Windows: any), 1 to 255 without leading zeros;
+// nothing for any other name.
+std::optional<int> ComPortNumber(std::string_view name);
+
+// The device path for the port name; nothing when the name is no COM name or
+// is not mapped.
+std::optional<std::string> ComDevicePath(std::string_view name);
+
+// The default table alone.
+std::optional<std::string> DefaultComDevicePath(int number);
+
+}  // namespace platform

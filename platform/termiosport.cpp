@@ -1,0 +1,241 @@
+#include "termiosport.h"
+
+#include "comnames.h"
+#include "mmtimer.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::optional<speed_t> BaudConstant(std::uint32_t baud)
+{
+    switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 500000: return B500000;
+    case 576000: return B576000;
+    case 921600: return B921600;
+    case 1000000: return B1000000;
+    case 1152000: return B1152000;
+    case 1500000: return B1500000;
+    case 2000000: return B2000000;
+    default: return std::nullopt;
+    }
+}
+
+// Milliseconds left until `deadlineNs`, for poll().
+int MsLeft(std::uint64_t deadlineNs)
+{
+    const std::uint64_t now = SystemClock().NowNs();
+    if (now >= deadlineNs) return 0;
+    const std::uint64_t ms = (deadlineNs - now + 999999u) / 1000000u;
+    return ms > 0x7FFFFFFF ? 0x7FFFFFFF : int(ms);
+}
+
+class TerminalPort final : public SerialPort {
+public:
+    explicit TerminalPort(int fd) : fd_(fd) {}
+    ~TerminalPort() override
+    {
+        ioctl(fd_, TIOCNXCL);
+        close(fd_);
+    }
+
+    bool Configure()
+    {
+        termios t{};
+        if (tcgetattr(fd_, &t) != 0) return false;
+        cfmakeraw(&t);
+        t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
+        t.c_cflag |= CLOCAL | CREAD;
+        t.c_cflag &= ~tcflag_t(CRTSCTS | HUPCL);
+        t.c_cc[VMIN] = 0;
+        t.c_cc[VTIME] = 0;
+        return tcsetattr(fd_, TCSANOW, &t) == 0;
+    }
+
+    bool SetLineSettings(const LineSettings& s) override
+    {
+        const auto speed = BaudConstant(s.baud);
+        if (!speed) return false;
+        termios t{};
+        if (tcgetattr(fd_, &t) != 0) return false;
+        cfsetispeed(&t, *speed);
+        cfsetospeed(&t, *speed);
+        t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+        switch (s.dataBits) {
+        case 5: t.c_cflag |= CS5; break;
+        case 6: t.c_cflag |= CS6; break;
+        case 7: t.c_cflag |= CS7; break;
+        default: t.c_cflag |= CS8; break;
+        }
+        switch (s.parity) {
+        case 'E': t.c_cflag |= PARENB; break;
+        case 'O': t.c_cflag |= PARENB | PARODD; break;
+        case 'M': t.c_cflag |= PARENB | PARODD | CMSPAR; break;
+        case 'S': t.c_cflag |= PARENB | CMSPAR; break;
+        default: break;
+        }
+        if (s.stopBits != StopBits::One) t.c_cflag |= CSTOPB;
+        return tcsetattr(fd_, TCSANOW, &t) == 0;
+    }
+
+    bool SetTimeouts(const CommTimeouts& t) override
+    {
+        timeouts_ = t;
+        return true;
+    }
+
+    std::size_t Write(const std::uint8_t* data, std::size_t count) override
+    {
+        const std::uint64_t totalMs =
+            std::uint64_t(timeouts_.writeTotalMultiplier) * count + timeouts_.writeTotalConstant;
+        const std::uint64_t deadline = SystemClock().NowNs() + totalMs * 1000000u;
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = write(fd_, data + done, count - done);
+            if (n > 0) {
+                done += std::size_t(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+            pollfd p{fd_, POLLOUT, 0};
+            const int wait = totalMs == 0 ? -1 : MsLeft(deadline);
+            if (totalMs != 0 && wait == 0) break;
+            if (poll(&p, 1, wait) < 0 && errno != EINTR) break;
+            if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
+        }
+        return done;
+    }
+
+    std::size_t Read(std::uint8_t* data, std::size_t count) override
+    {
+        const auto& t = timeouts_;
+        const bool immediate = t.readInterval == CommTimeouts::kMaxTimeout &&
+                               t.readTotalMultiplier == 0 && t.readTotalConstant == 0;
+        const std::uint64_t totalMs = std::uint64_t(t.readTotalMultiplier) * count + t.readTotalConstant;
+        const std::uint64_t deadline = SystemClock().NowNs() + totalMs * 1000000u;
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = read(fd_, data + done, count - done);
+            if (n > 0) {
+                done += std::size_t(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+            if (immediate) break;
+            int wait = -1;
+            if (totalMs != 0) {
+                wait = MsLeft(deadline);
+                if (wait == 0) break;
+            }
+            if (done > 0 && t.readInterval != 0 && t.readInterval != CommTimeouts::kMaxTimeout)
+                wait = wait < 0 ? int(t.readInterval) : std::min(wait, int(t.readInterval));
+            pollfd p{fd_, POLLIN, 0};
+            const int r = poll(&p, 1, wait);
+            if (r < 0 && errno != EINTR) break;
+            if (r == 0) {
+                if (totalMs == 0 || MsLeft(deadline) == 0 || done > 0) break;
+                continue;
+            }
+            if ((p.revents & POLLIN) == 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+        }
+        return done;
+    }
+
+    bool SetRts(bool on) override { return SetModemBit(TIOCM_RTS, on); }
+    bool SetDtr(bool on) override { return SetModemBit(TIOCM_DTR, on); }
+    bool SetBreak(bool on) override { return ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0; }
+
+    std::optional<bool> GetCts() override
+    {
+        int bits = 0;
+        if (ioctl(fd_, TIOCMGET, &bits) != 0) return std::nullopt;
+        return (bits & TIOCM_CTS) != 0;
+    }
+
+    bool Purge() override
+    {
+        const bool tx = tcflush(fd_, TCOFLUSH) == 0;
+        const bool rx = tcflush(fd_, TCIFLUSH) == 0;
+        return tx && rx;
+    }
+
+    std::optional<std::uint32_t> BytesWaiting() override
+    {
+        int n = 0;
+        if (ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return std::nullopt;
+        return std::uint32_t(n);
+    }
+
+private:
+    // One line per call: these run thousands of times a second while a chip
+    // is programmed.
+    bool SetModemBit(int bit, bool on) { return ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0; }
+
+    int fd_;
+    CommTimeouts timeouts_{};
+};
+
+class SystemPortProvider final : public PortProvider {
+public:
+    std::unique_ptr<SerialPort> Open(std::string_view comName) override
+    {
+        const auto path = ComDevicePath(comName);
+        if (!path) return nullptr;
+        return OpenTerminalPort(*path);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SerialPort> OpenTerminalPort(const std::string& path)
+{
+    // Non-blocking, so that a modem line or a held lock never stops the open.
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st{};
+    // The lock first: TIOCEXCL must not be left set on a port someone else holds.
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ioctl(fd, TIOCEXCL) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    auto port = std::make_unique<TerminalPort>(fd);
+    if (!port->Configure()) return nullptr;
+    return port;
+}
+
+PortProvider& SystemPorts()
+{
+    static SystemPortProvider provider;
+    return provider;
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// The hardware layer end to end on the real termios code and the real clock:
+// COM5 is mapped to a pseudo-terminal with a simulated SIOS on its far side.
+#include "measure/devices/velmhard.h"
+#include "support/envguard.h"
+#include "support/ptydevice.h"
+#include "support/siminterfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using testsupport::SimInterface;
+using testsupport::SimKind;
+
+namespace {
+
+class OnPty : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        sios = std::make_shared<SimInterface>(SimKind::Sios);
+        sios->analog = {10, 20, 30, 40};
+        sios->inputs = 0x5A;
+        pty = std::make_unique<testsupport::PtyDevice>(sios);
+        ASSERT_TRUE(pty->ok());
+        env.Set("COM5", pty->SlavePath());
+        velmhard::ReplaceHardware(nullptr);  // the system ports and clock
+    }
+    void TearDown() override { velmhard::ReplaceHardware(nullptr); }
+
+    static double MsSince(std::chrono::steady_clock::time_point t0)
+    {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+    std::shared_ptr<SimInterface> sios;
+    std::unique_ptr<testsupport::PtyDevice> pty;
+    testsupport::EnvGuard env;
+};
+
+}  // namespace
+
+TEST_F(OnPty, ReadsTimesOutAndReturnsTheLateByteNext)
+{
+    ASSERT_TRUE(OpenSerialPort("COM5:19200,N,8,2"));
+    EXPECT_EQ(GetSerialPortNumber(), 5);
+    velmhard::Hardware().state.hardwareType = hwSios;
+
+    EXPECT_EQ(ReadInputs(), 0x5A);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(ReadAnalogIn(c), 10 * c);
+    WriteOutputs(0x81);
+    {
+        // The last byte went out before its 2 ms pause began.
+        std::lock_guard lock(sios->mutex);
+        EXPECT_EQ(sios->outputs, 0x81);
+    }
+
+    {
+        std::lock_guard lock(sios->mutex);
+        sios->replyDelayNs = 300'000'000;  // answers 300 ms late
+    }
+    SendByte(48);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReceiveByte(), -1);
+    const double waited = MsSince(t0);
+    EXPECT_GE(waited, 205.0);
+    EXPECT_LT(waited, 290.0);
+    EXPECT_EQ(ReceiveByte(), 10);  // the late reply, not lost
+}
+
+TEST_F(OnPty, InterfaceAtAnotherRateDoesNotAnswer)
+{
+    ASSERT_TRUE(OpenSerialPort("COM5:9600,N,8,2"));
+    velmhard::Hardware().state.hardwareType = hwSios;
+    EXPECT_EQ(ReadAnalogIn(1), -1);
+}

@@ -1,0 +1,52 @@
+// A fresh hardware layer on fake ports and the virtual clock, for any test
+// that drives the measurement program's device routines.
+#pragma once
+
+#include "measure/devices/velmhard.h"
+#include "support/fakeport.h"
+#include "support/siminterfaces.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class VelmHardFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousClock_ = platform::SetProcessClock(&clock);
+        velmhard::ReplaceHardware(std::make_unique<velmhard::VelmHard>(ports, clock));
+    }
+    void TearDown() override
+    {
+        velmhard::ReplaceHardware(nullptr);
+        platform::SetProcessClock(previousClock_);
+    }
+
+    velmhard::HardwareState& State() { return velmhard::Hardware().state; }
+
+    // Puts a simulated interface on `com`, opens it at `baud` as the hardware
+    // search would, makes it the current device and clears the line's log.
+    std::shared_ptr<SimInterface> Connect(SimKind kind, std::int32_t type, std::uint32_t baud,
+                                          const std::string& com = "COM3")
+    {
+        auto sim = std::make_shared<SimInterface>(kind);
+        line = &ports.Attach(com, sim);
+        EXPECT_TRUE(OpenSerialPort(com + ":" + std::to_string(baud) + ",N,8,2"));
+        State().hardwareType = type;
+        line->ClearLog();
+        return sim;
+    }
+
+    platform::VirtualClock clock;
+    FakePortProvider ports{clock};
+    FakeLine* line = nullptr;
+
+private:
+    platform::Clock* previousClock_ = nullptr;
+};
+
+}  // namespace testsupport
