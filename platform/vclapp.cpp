@@ -1,6 +1,7 @@
 #include "vclapp.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include <stdexcept>
