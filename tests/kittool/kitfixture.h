@@ -102,7 +102,6 @@ protected:
     testsupport::Attiny85Sim& Connect(testsupport::Attiny85Sim::Mode mode = testsupport::Attiny85Sim::Mode::Chip,
                                       const std::string& com = "COM3")
     {
-        PortClose();  // the port holds the line that Attach replaces
         chip = std::make_shared<testsupport::Attiny85Sim>(clock, mode);
         line = &ports.Attach(com, chip);
         EXPECT_EQ(PortOpen(com + ":9600,N,8,1"), 1);

@@ -113,6 +113,8 @@ std::optional<std::uint32_t> FakePort::BytesWaiting()
 FakeLine& FakePortProvider::Attach(const std::string& comName, std::shared_ptr<FakeDevice> device)
 {
     auto& slot = lines_[comName];
+    // A port still open on the line being replaced goes on using it.
+    if (slot) retired_.push_back(std::move(slot));
     slot = std::make_unique<FakeLine>(clock_, std::move(device));
     return *slot;
 }
