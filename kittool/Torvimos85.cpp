@@ -332,7 +332,11 @@ void TForm1::beenden1Click()
     close();
 }
 
-void TForm1::ber1Click() { QMessageBox::information(this, kAboutCaption, kAboutText); }
+void TForm1::ber1Click()
+{
+    QMessageBox box(QMessageBox::NoIcon, kAboutCaption, kAboutText, QMessageBox::Ok, this);
+    box.exec();
+}
 
 void TForm1::PrepareUpload()
 {

@@ -42,8 +42,6 @@ public:
     std::int32_t PortNumber = 0;  // 1 to 9, 0 for none
     std::int32_t TypedNumber = 0;
 
-    std::int32_t OpenSelectedPort();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +52,7 @@ private:
     void BuildMenus();
     void BuildPages();
     void FormCreate();
+    std::int32_t OpenSelectedPort();
     void ComClick(int k);
     void ShowComChecks();
     void TabControl1Change(int index);

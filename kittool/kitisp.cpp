@@ -155,8 +155,8 @@ void KitProgrammer::PresetFuses(FusePreset preset)
 
 void KitProgrammer::LoadHexFile(const std::optional<std::string>& chosen)
 {
-    // A cancelled dialog leaves its pattern as the file name, which no
-    // "Reload" can open.
+    // A cancelled dialog leaves its pattern as the file name; nothing is
+    // programmed, not even the load before.
     hexFile = chosen.value_or(kHexPattern);
     if (!chosen) return;
     LoadAndProgram(false);

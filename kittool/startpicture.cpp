@@ -53,7 +53,11 @@ QImage DrawStartPicture()
     p.fillRect(QRect(kSerialLeft, kBoxTop, kSerialRight - kSerialLeft, kBoxBottom - kBoxTop), QColor(232, 240, 250));
     p.drawRect(QRect(kSerialLeft, kBoxTop, kSerialRight - kSerialLeft, kBoxBottom - kBoxTop));
     p.setFont(LabelFont(13, true));
-    p.drawText(QRect(kSerialLeft, kBoxBottom - 24, kSerialRight - kSerialLeft, 18), Qt::AlignCenter, "CH340");
+    p.save();
+    p.translate(kSerialLeft + 14, (kBoxTop + kBoxBottom) / 2);
+    p.rotate(-90);
+    p.drawText(QRect(-50, -9, 100, 18), Qt::AlignCenter, "CH340");
+    p.restore();
     p.drawRect(QRect(8, 120, 20, 34));
     p.setFont(LabelFont(9));
     p.drawText(QRect(0, 156, 36, 12), Qt::AlignCenter, "USB");
@@ -115,7 +119,11 @@ QImage DrawStartPicture()
     p.drawLine(386, 135, 406, 135);
     p.drawLine(396, 135, 396, 240);
     Dot(p, gndX, 240);
-    p.drawText(QRect(340, 140, 56, 12), Qt::AlignRight, "100 nF");
+    p.save();
+    p.translate(406, 186);
+    p.rotate(90);
+    p.drawText(QRect(-30, -6, 60, 12), Qt::AlignCenter, "100 nF");
+    p.restore();
     p.drawLine(384, 246, 408, 246);
     p.drawLine(389, 250, 403, 250);
     p.drawLine(394, 254, 398, 254);

@@ -1,6 +1,6 @@
-// The kit tool window, headless: start-up from the settings file in the
-// working folder, the COM menu, the file written at closing, an upload, and
-// the commands that must wait while the chip is being programmed.
+// The kit tool window, headless, in a working folder of its own: start-up
+// from the settings file, the COM menu, the file written at closing, an
+// upload, and the commands that must wait while the chip is programmed.
 #include "kitfixture.h"
 #include "kittool/Torvimos85.h"
 
@@ -136,6 +136,10 @@ TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
         EXPECT_FALSE(Find<QWidget>("PanelUpload")->isVisible());
         EXPECT_FALSE(Find<QTimer>("Timer1")->isActive());
         EXPECT_FALSE(Find<QTimer>("Timer2")->isActive());
+        // Closing writes the port; a folder in the file's place stays as it is.
+        form->close();
+        if (c.file && std::string(c.file) == "/") EXPECT_TRUE(fs::is_directory("Torvimo85.ini"));
+        else EXPECT_EQ(FileText("Torvimo85.ini"), "COM" + std::to_string(c.port) + "\r\n") << c.what;
         form.reset();
         PortClose();
     }

@@ -107,6 +107,13 @@ void Attiny85Sim::ShowMiso(DeviceLine& line)
     line.SetCts(miso == 0);
 }
 
+void Attiny85Sim::WriteFuse(char name, std::uint8_t& fuse, std::uint8_t value)
+{
+    fuse = value;
+    fuseWrites.push_back({name, value});
+    readyNs_ = clock_.NowNs() + kWriteNs;
+}
+
 void Attiny85Sim::Execute(const Instruction& in)
 {
     const std::uint64_t now = clock_.NowNs();
@@ -121,21 +128,9 @@ void Attiny85Sim::Execute(const Instruction& in)
             ++erases;
             readyNs_ = now + kEraseNs;
             break;
-        case 0xA0:
-            fuseLow = in[3];
-            fuseWrites.push_back({'L', in[3]});
-            readyNs_ = now + kWriteNs;
-            break;
-        case 0xA8:
-            fuseHigh = in[3];
-            fuseWrites.push_back({'H', in[3]});
-            readyNs_ = now + kWriteNs;
-            break;
-        case 0xA4:
-            fuseExt = in[3];
-            fuseWrites.push_back({'E', in[3]});
-            readyNs_ = now + kWriteNs;
-            break;
+        case 0xA0: WriteFuse('L', fuseLow, in[3]); break;
+        case 0xA8: WriteFuse('H', fuseHigh, in[3]); break;
+        case 0xA4: WriteFuse('E', fuseExt, in[3]); break;
         default: break;
         }
         return;

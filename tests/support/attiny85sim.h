@@ -70,6 +70,7 @@ private:
     void RisingEdge(int mosi);
     void FallingEdge();
     void Execute(const Instruction& in);
+    void WriteFuse(char name, std::uint8_t& fuse, std::uint8_t value);
     void ShowMiso(DeviceLine& line);
 
     platform::Clock& clock_;
