@@ -1,8 +1,8 @@
-# The two everyday commands: `make test` and `make run`.
+# The everyday commands: `make test`, and `make kit` to start the kit tool.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: setup configure build test clean
+.PHONY: setup configure build test kit clean
 
 setup:
 	@./scripts/setup-deps.sh
@@ -15,6 +15,11 @@ build: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The kit tool keeps Torvimo85.ini in the folder it runs in: KIT_DIR.
+KIT_DIR ?= $(CURDIR)
+kit: build
+	@cd "$(KIT_DIR)" && "$(abspath $(BUILD))/kittool/Torvimo85"
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -111,8 +111,8 @@ private:
 class FakePortProvider final : public platform::PortProvider {
 public:
     explicit FakePortProvider(platform::VirtualClock& clock) : clock_(clock) {}
-    // A port whose device is `device` (nullptr: a port with nothing on it);
-    // attaching to a known name swaps the device and clears the line.
+    // A port whose device is `device` (nullptr: a port with nothing on it).
+    // Replaces the line the name had; a port open on that one keeps it.
     FakeLine& Attach(const std::string& comName, std::shared_ptr<FakeDevice> device = nullptr);
     FakeLine* Line(const std::string& comName);
     std::unique_ptr<platform::SerialPort> Open(std::string_view comName) override;
@@ -122,6 +122,7 @@ public:
 private:
     platform::VirtualClock& clock_;
     std::map<std::string, std::unique_ptr<FakeLine>> lines_;
+    std::vector<std::unique_ptr<FakeLine>> retired_;
     std::vector<std::string> attempts_;
 };
 

@@ -1,0 +1,12 @@
+// Torvimo85, the ATtiny85 kit tool.
+#include "Torvimos85.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    kit::TForm1 form1;
+    form1.show();
+    return app.exec();
+}

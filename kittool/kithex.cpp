@@ -1,0 +1,167 @@
+#include "kithex.h"
+
+#include <vector>
+
+namespace kithex {
+
+namespace {
+
+std::optional<std::uint8_t> HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return std::uint8_t(c - '0');
+    if (c >= 'A' && c <= 'F') return std::uint8_t(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f') return std::uint8_t(c - 'a' + 10);
+    return std::nullopt;
+}
+
+enum RecordType : std::uint8_t {
+    kData = 0x00,
+    kEnd = 0x01,
+    kSegmentBase = 0x02,
+    kSegmentStart = 0x03,
+    kLinearBase = 0x04,
+    kLinearStart = 0x05,
+};
+
+// One line as a record: the byte count, the address, the type, the data and
+// the checksum, every pair a hexadecimal byte.
+struct Record {
+    std::uint16_t address = 0;
+    std::uint8_t type = 0;
+    std::vector<std::uint8_t> data;
+};
+
+std::optional<Record> ParseRecord(std::string_view line)
+{
+    // The record mark in the first character is not looked at.
+    if (line.size() < 3) return std::nullopt;
+    const auto count = HexPairToByte(line.substr(1, 2));
+    if (!count || line.size() < 11 + 2 * std::size_t(*count)) return std::nullopt;
+    std::vector<std::uint8_t> bytes;  // count, address high, address low, type, data, checksum
+    std::uint8_t sum = 0;
+    for (std::size_t i = 0; i < 5 + std::size_t(*count); ++i) {
+        const auto b = HexPairToByte(line.substr(1 + 2 * i, 2));
+        if (!b) return std::nullopt;
+        bytes.push_back(*b);
+        sum = std::uint8_t(sum + *b);
+    }
+    if (sum != 0) return std::nullopt;
+    Record r;
+    r.address = std::uint16_t(bytes[1] << 8 | bytes[2]);
+    r.type = bytes[3];
+    r.data.assign(bytes.begin() + 4, bytes.end() - 1);
+    return r;
+}
+
+// Builds the listing a line at a time, so that the sink gets whole lines.
+class Lister {
+public:
+    // The listing's first line stays empty.
+    Lister(ListingSink& sink, bool restartLong) : sink_(sink), restartLong_(restartLong), open_(true), lines_(1)
+    {
+        sink_.ClearListing();
+    }
+    void StartRecord(std::uint16_t address)
+    {
+        Flush();
+        if (restartLong_ && lines_ > 260) {
+            sink_.ClearListing();
+            lines_ = 0;
+        }
+        line_ = ByteToHexPair(address >> 8) + ByteToHexPair(address & 0xFF) + " ";
+        open_ = true;
+        ++lines_;
+    }
+    void Byte(std::size_t index, std::uint8_t b)
+    {
+        if (index == 16) {
+            Flush();
+            line_ = "     ";
+            open_ = true;
+            ++lines_;
+        }
+        line_ += " " + ByteToHexPair(b);
+    }
+    void Flush()
+    {
+        if (open_) sink_.AddListingLine(line_);
+        open_ = false;
+    }
+
+private:
+    ListingSink& sink_;
+    bool restartLong_;
+    std::string line_;
+    bool open_;
+    std::size_t lines_;
+};
+
+bool AnyNonZero(const std::vector<std::uint8_t>& bytes)
+{
+    for (auto b : bytes)
+        if (b != 0) return true;
+    return false;
+}
+
+bool Acceptable(const Record& r)
+{
+    switch (r.type) {
+    case kData: return std::size_t(r.address) + r.data.size() <= kFlashBytes;
+    case kEnd:
+    case kSegmentStart:
+    case kLinearStart: return true;
+    // A non-zero base puts the data that follow beyond the flash.
+    case kSegmentBase:
+    case kLinearBase: return !AnyNonZero(r.data);
+    default: return false;
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> HexPairToByte(std::string_view pair)
+{
+    if (pair.size() < 2) return std::nullopt;
+    const auto high = HexDigit(pair[0]);
+    const auto low = HexDigit(pair[1]);
+    if (!high || !low) return std::nullopt;
+    return std::uint8_t(*high << 4 | *low);
+}
+
+std::string ByteToHexPair(std::int32_t v)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(v >> 4) & 0xF], kDigits[v & 0xF]};
+}
+
+LoadResult LoadHex(std::istream& in, ListingSink& listing, bool restartLongListing, Loaded& out)
+{
+    Loaded load;
+    load.image.fill(0xFF);
+    Lister lister(listing, restartLongListing);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::string_view line = text;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto record = ParseRecord(line);
+        if (!record || !Acceptable(*record)) break;
+        lister.StartRecord(record->address);
+        for (std::size_t i = 0; i < record->data.size(); ++i) {
+            lister.Byte(i, record->data[i]);
+            if (record->type != kData) continue;
+            const auto address = std::uint16_t(record->address + i);
+            load.image[address] = record->data[i];
+            if (address > load.top) load.top = address;
+        }
+        if (record->type == kEnd) {
+            lister.Flush();
+            out = load;
+            return LoadResult::Loaded;
+        }
+    }
+    // A damaged record, a read error or the end of the file before the end record.
+    lister.Flush();
+    return LoadResult::Rejected;
+}
+
+}  // namespace kithex

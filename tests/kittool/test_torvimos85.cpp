@@ -1,0 +1,249 @@
+// The kit tool window, headless, in a working folder of its own: start-up
+// from the settings file, the COM menu, the file written at closing, an
+// upload, and the commands that must wait while the chip is programmed.
+#include "kitfixture.h"
+#include "kittool/Torvimos85.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using kittest::Bytes;
+using kittest::HexEnd;
+using kittest::HexRecord;
+using kittest::Lines;
+
+// fontconfig keeps its caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KitWindow : public kittest::KitFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "kittool_window_tests";
+            static char* argv[] = {name, nullptr};
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            new QApplication(argc, argv);
+        }
+    }
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        home_ = fs::current_path();
+        folder_ = fs::temp_directory_path() / ("kitwindow-" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        fs::current_path(folder_);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        fs::current_path(home_);
+        fs::remove_all(folder_);
+        KitFixture::TearDown();
+    }
+
+    void Start()
+    {
+        form = std::make_unique<kit::TForm1>();
+        form->show();
+    }
+    template <typename T>
+    T* Find(const char* name)
+    {
+        auto* w = form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // The name of the one checked COM item, or "" when none is.
+    QString CheckedCom()
+    {
+        QString checked;
+        for (auto* item : form->findChildren<QAction*>())
+            if (item->objectName().startsWith("COM", Qt::CaseInsensitive) && item->isChecked()) checked += item->text();
+        return checked;
+    }
+    static std::string FileText(const char* name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::unique_ptr<kit::TForm1> form;
+
+private:
+    fs::path home_, folder_;
+};
+
+}  // namespace
+
+TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
+{
+    struct Case {
+        const char* what;
+        const char* file;  // nullptr: no file; "/": a folder of that name
+        std::int32_t port;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, 2, "COM2"},
+        {"COM7", "COM7\r\n", 7, "COM7"},
+        {"COM0", "COM0\r\n", 0, ""},
+        {"COMX", "COMX\r\n", 2, "COM2"},
+        {"short line", "CO\r\n", 2, "COM2"},
+        {"unreadable", "/", 2, "COM2"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("Torvimo85.ini");
+        if (c.file && std::string(c.file) == "/") fs::create_directory("Torvimo85.ini");
+        else if (c.file) std::ofstream("Torvimo85.ini", std::ios::binary) << c.file;
+        for (const char* com : {"COM2", "COM7"}) ports.Attach(com);
+        const auto attemptsBefore = ports.OpenAttempts().size();
+        Start();
+        EXPECT_EQ(form->PortNumber, c.port) << c.what;
+        const auto& attempts = ports.OpenAttempts();
+        if (*c.opened) {
+            ASSERT_EQ(attempts.size(), attemptsBefore + 1) << c.what;
+            EXPECT_EQ(attempts.back(), c.opened);
+            EXPECT_EQ(ports.Line(c.opened)->Settings().baud, 9600u);
+            EXPECT_FALSE(ports.Line(c.opened)->Rts());
+            EXPECT_EQ(CheckedCom(), QString(c.opened) + ":") << c.what;
+        } else {
+            EXPECT_EQ(attempts.size(), attemptsBefore) << c.what;
+            EXPECT_EQ(CheckedCom(), "") << c.what;
+        }
+        EXPECT_EQ(form->windowTitle(), "Merovan Kitvor Mikrocontroller - ATtiny85 ");
+        EXPECT_TRUE(Find<QWidget>("PanelStart")->isVisible());
+        EXPECT_FALSE(Find<QWidget>("PanelUpload")->isVisible());
+        EXPECT_FALSE(Find<QTimer>("Timer1")->isActive());
+        EXPECT_FALSE(Find<QTimer>("Timer2")->isActive());
+        // Closing writes the port; a folder in the file's place stays as it is.
+        form->close();
+        if (c.file && std::string(c.file) == "/") EXPECT_TRUE(fs::is_directory("Torvimo85.ini"));
+        else EXPECT_EQ(FileText("Torvimo85.ini"), "COM" + std::to_string(c.port) + "\r\n") << c.what;
+        form.reset();
+        PortClose();
+    }
+}
+
+TEST_F(KitWindow, ComMenuReopensAndClosingWritesThePort)
+{
+    ports.Attach("COM2");
+    auto& com3 = ports.Attach("COM3");
+    Start();
+    Find<QAction>("COM31")->trigger();
+    EXPECT_EQ(form->PortNumber, 3);
+    EXPECT_TRUE(com3.open);
+    EXPECT_EQ(com3.Settings().baud, 9600u);
+    EXPECT_FALSE(ports.Line("COM2")->open);
+    EXPECT_EQ(CheckedCom(), "COM3:");
+    form->close();
+    EXPECT_EQ(FileText("Torvimo85.ini"), "COM3\r\n");
+
+    // A port that is not there: no port, nothing checked, COM0 stored.
+    Start();
+    Find<QAction>("COM51")->trigger();
+    EXPECT_EQ(form->PortNumber, 0);
+    EXPECT_EQ(CheckedCom(), "");
+    Find<QAction>("beenden1")->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(FileText("Torvimo85.ini"), "COM0\r\n");
+}
+
+TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
+{
+    ports.Attach("COM2", std::make_shared<testsupport::Attiny85Sim>(clock));
+    Start();
+    const std::string path = (fs::current_path() / "blink.hex").string();
+    std::ofstream(path, std::ios::binary) << Lines({HexRecord(0x0000, 0, Bytes(4, 1)), HexEnd()});
+    std::optional<QString> chosen = QString::fromStdString(path);
+    form->chooseHexFile = [&] { return chosen; };
+    Find<QTabBar>("TabControl1Tabs")->setCurrentIndex(1);
+
+    Find<QPushButton>("Upload")->click();
+    EXPECT_EQ(form->windowTitle(), QString::fromStdString(path));
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "\n0000  01 02 03 04\n0000 ");
+    EXPECT_EQ(Find<QLineEdit>("Edit6")->text(), "   ok");
+    EXPECT_EQ(Find<QProgressBar>("ProgressBar2")->value(), 0);
+    EXPECT_FALSE(Find<QCheckBox>("CheckBoxDTR")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBoxTXD")->isChecked());
+    const auto* line2 = ports.Line("COM2");
+    EXPECT_FALSE(line2->Dtr());  // the chip runs the new program
+
+    // Cancelled: the dialog's pattern in the caption, nothing sent.
+    chosen.reset();
+    ports.Line("COM2")->ClearLog();
+    Find<QPushButton>("Upload")->click();
+    EXPECT_EQ(form->windowTitle(), "*.hex");
+    EXPECT_EQ(Find<QLineEdit>("Edit6")->text(), " ");
+    for (const auto& e : line2->Log()) EXPECT_FALSE(e.kind == testsupport::LineEvent::Dtr && e.value == 1);
+}
+
+TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
+{
+    auto chip2 = std::make_shared<testsupport::Attiny85Sim>(clock);
+    ports.Attach("COM2", chip2);
+    ports.Attach("COM3");
+    Start();
+    auto* tabs = Find<QTabBar>("TabControl1Tabs");
+    tabs->setCurrentIndex(2);
+    int dialogs = 0;
+    form->chooseHexFile = [&] {
+        ++dialogs;
+        return std::optional<QString>();
+    };
+
+    // All of these arrive while the first preset processes pending messages.
+    const auto later = [&](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
+    auto* kal = Find<QPushButton>("ButtonKal");
+    later(kal, [kal] { kal->click(); });
+    auto* upload = Find<QPushButton>("Upload");
+    later(upload, [upload] { upload->click(); });
+    auto* reload = Find<QPushButton>("Button7");
+    later(reload, [reload] { reload->click(); });
+    auto* com3 = Find<QAction>("COM31");
+    later(com3, [com3] { com3->trigger(); });
+    const QPoint at = tabs->tabRect(3).center();
+    QCoreApplication::postEvent(tabs, new QMouseEvent(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(tabs, new QMouseEvent(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    later(form.get(), [f = form.get()] { f->close(); });
+
+    Find<QPushButton>("ProgramHex")->click();
+
+    EXPECT_EQ(chip2->instructions, (std::vector<testsupport::Attiny85Sim::Instruction>{
+                                       {0xAC, 0x53, 0x00, 0x00},
+                                       {0xAC, 0xA8, 0xD6, 0xD6},
+                                       {0xAC, 0xA0, 0xE2, 0xE2},
+                                       {0xAC, 0xA4, 0xFE, 0xFE},
+                                   }));
+    EXPECT_EQ(Find<QLineEdit>("Edit4")->text(), "   ok");
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(form->PortNumber, 2);
+    EXPECT_EQ(CheckedCom(), "COM2:");
+    EXPECT_FALSE(ports.Line("COM3")->open);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    // The close waited for the end.
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(FileText("Torvimo85.ini"), "COM2\r\n");
+}
