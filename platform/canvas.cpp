@@ -271,9 +271,11 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
     const bool fill = Brush().Style == bsSolid;
     const TPenMode mode = Pen().Mode;
     const Raster raster = Pixels();
-    const int innerLeft = std::min(left + w, right), innerRight = std::max(right - w, innerLeft);
+    const auto near = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -1, 1 << 30)); };
+    const int innerLeft = near(std::min<std::int64_t>(std::int64_t{left} + w, right));
+    const int innerRight = near(std::max<std::int64_t>(std::int64_t{right} - w, innerLeft));
     for (int y = std::max(top, 0); y < std::min(bottom, raster.height); ++y) {
-        if (y < top + w || y >= bottom - w) {
+        if (y < std::int64_t{top} + w || y >= std::int64_t{bottom} - w) {
             raster.Span(y, left, right, pen, mode);
             continue;
         }
@@ -288,9 +290,13 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right == left || bottom == top || image_.isNull()) return;
-    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
-    // The pixels of row y whose centres lie inside: [first, last], empty when first > last.
+    const Raster raster = Pixels();
+    const double cx = (static_cast<double>(left) + right) / 2.0, cy = (static_cast<double>(top) + bottom) / 2.0;
+    const double rx = (static_cast<double>(right) - left) / 2.0, ry = (static_cast<double>(bottom) - top) / 2.0;
+    // The pixels of row y whose centres lie inside: [first, last], empty when
+    // first > last; kept within a pixel of the picture, so far-away boxes
+    // cannot overflow.
+    const double lowest = -1.0, highest = raster.width;
     auto span = [&](int y, int& first, int& last) {
         first = 1;
         last = 0;
@@ -298,14 +304,13 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
         const double v = (y + 0.5 - cy) / ry;
         if (v * v > 1.0) return;
         const double half = rx * std::sqrt(1.0 - v * v);
-        first = static_cast<int>(std::ceil(cx - half - 0.5));
-        last = static_cast<int>(std::floor(cx + half - 0.5));
+        first = static_cast<int>(std::clamp(std::ceil(cx - half - 0.5), lowest, highest));
+        last = static_cast<int>(std::clamp(std::floor(cx + half - 0.5), lowest, highest));
     };
     const QRgb pen = ToQRgb(Pen().Color);
     const QRgb brush = ToQRgb(Brush().Color);
     const bool fill = Brush().Style == bsSolid;
     const TPenMode mode = Pen().Mode;
-    const Raster raster = Pixels();
     for (int y = std::max(top, 0); y < std::min(bottom, raster.height); ++y) {
         int f, l, fa, la, fb, lb;
         span(y, f, l);

@@ -52,8 +52,8 @@ struct TRect {
     int top = 0;
     int right = 0;
     int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int Width() const { return static_cast<int>(std::int64_t{right} - left); }
+    int Height() const { return static_cast<int>(std::int64_t{bottom} - top); }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 // For test output: "(left,top)-(right,bottom)".
