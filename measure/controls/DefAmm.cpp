@@ -10,67 +10,62 @@ using namespace platform;
 
 TDefAnal::TDefAnal(QWidget* owner) : GraphicControl(owner) { resize(190, 145); }
 
+namespace {
+
+// Stores a changed value; true when it changed.
+template <class T>
+bool Store(T& field, const T& value)
+{
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
 void TDefAnal::SetBKColor(TColor color)
 {
-    if (color == bkColor_) return;
-    bkColor_ = color;
-    Repaint();
+    if (Store(bkColor_, color)) Repaint();
 }
 
 void TDefAnal::SetBBColor(TColor color)
 {
-    if (color == bbColor_) return;
-    bbColor_ = color;
-    Repaint();
+    if (Store(bbColor_, color)) Repaint();
 }
 
 void TDefAnal::SetNeedleColor(TColor color)
 {
-    if (color == needleColor_) return;
-    needleColor_ = color;
-    Repaint();
+    if (Store(needleColor_, color)) Repaint();
 }
 
 void TDefAnal::SetValue(std::int32_t value)
 {
-    if (value == value_) return;
-    value_ = value;
-    Repaint();
+    if (Store(value_, value)) Repaint();
 }
 
 void TDefAnal::SetMax(std::int32_t max)
 {
-    if (max == max_ || max <= 1) return;
-    max_ = max;
-    Repaint();
+    if (max > 1 && Store(max_, max)) Repaint();
 }
 
 void TDefAnal::SetMinor(std::int32_t minor)
 {
-    if (minor == minor_ || minor < 0 || minor > 10) return;
-    minor_ = minor;
-    Repaint();
+    if (minor >= 0 && minor <= 10 && Store(minor_, minor)) Repaint();
 }
 
 void TDefAnal::SetScale(const std::string& scale)
 {
-    if (scale == scale_ || scale.size() <= 2) return;
-    scale_ = scale;
-    Repaint();
+    if (scale.size() > 2 && Store(scale_, scale)) Repaint();
 }
 
 void TDefAnal::SetCaption(const std::string& caption)
 {
-    if (caption == caption_) return;
-    caption_ = caption;
-    Repaint();
+    if (Store(caption_, caption)) Repaint();
 }
 
 void TDefAnal::SetIsDef(bool isDef)
 {
-    if (isDef == isDef_) return;
-    isDef_ = isDef;
-    Repaint();
+    if (Store(isDef_, isDef)) Repaint();
 }
 
 void TDefAnal::SetDavadiziru(const defunit::TSensorDef& def)
