@@ -1,0 +1,77 @@
+// The stand-in for the class library's window-less graphic control: a Qt
+// widget that shows its own canvas. Paint draws on Canvas(), the picture of
+// the control; Repaint paints at once and puts the picture on the screen in
+// the same call, so a setter that repaints is synchronous as the programs
+// expect. Qt's own paint events only show the picture, painting first when
+// the size changed since.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/colors.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QMenu;
+
+namespace platform {
+
+class GraphicControl : public QWidget {
+public:
+    explicit GraphicControl(QWidget* parent = nullptr);
+
+    // The control's canvas, of the control's size once painted. What is
+    // drawn on it outside Paint reaches the screen with Qt's update().
+    ImageCanvas& Canvas() { return canvas_; }
+    // Draws the whole control on Canvas().
+    virtual void Paint() = 0;
+    // Paint now, then show the picture at once (nothing to show while hidden).
+    void Repaint();
+    // How often Paint ran since creation.
+    int PaintCount() const { return paintCount_; }
+
+    // Size and place; a change of size resizes the canvas and repaints.
+    void SetBounds(int left, int top, int width, int height);
+    void SetWidth(int width) { SetBounds(x(), y(), width, height()); }
+    void SetHeight(int height) { SetBounds(x(), y(), width(), height); }
+    TRect ClientRect() const { return {0, 0, width(), height()}; }
+
+    // The control's colour: the parent's window colour while ParentColor is
+    // set (the default), else its own; clWindow without a parent.
+    TColor Color() const;
+    // Sets the own colour and clears ParentColor.
+    void SetColor(TColor color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool on);
+
+    // Mouse events and the context menu (not owned; nullptr: none).
+    std::function<void(GraphicControl* sender)> OnClick;
+    std::function<void(GraphicControl* sender)> OnDblClick;
+    void SetPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    QMenu* PopupMenu() const { return popupMenu_; }
+
+protected:
+    // Called after the parent's colour changed while ParentColor is set.
+    virtual void ParentColorChanged() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void PaintCanvas();
+
+    ImageCanvas canvas_;
+    int paintCount_ = 0;
+    TColor color_ = clWindow;
+    bool parentColor_ = true;
+    bool pressed_ = false;
+    QMenu* popupMenu_ = nullptr;
+};
+
+}  // namespace platform
