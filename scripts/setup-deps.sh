@@ -14,6 +14,7 @@ libgtest-dev
 libgmock-dev
 libbenchmark-dev
 fonts-liberation
+locales
 fonts-dejavu-core
 xvfb
 xauth

@@ -26,9 +26,6 @@ using kittest::HexEnd;
 using kittest::HexRecord;
 using kittest::Lines;
 
-// fontconfig keeps its caches for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 
 namespace fs = std::filesystem;

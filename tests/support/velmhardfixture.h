@@ -33,6 +33,8 @@ protected:
     std::shared_ptr<SimInterface> Connect(SimKind kind, std::int32_t type, std::uint32_t baud,
                                           const std::string& com = "COM3")
     {
+        // The port open on a line that Attach replaces must be closed first.
+        CloseHardware();
         auto sim = std::make_shared<SimInterface>(kind);
         line = &ports.Attach(com, sim);
         EXPECT_TRUE(OpenSerialPort(com + ":" + std::to_string(baud) + ",N,8,2"));

@@ -1,0 +1,196 @@
+#include "defunit.h"
+
+#include "platform/codepages.h"
+#include "platform/errors.h"
+#include "platform/rounding.h"
+#include "platform/textlines.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace defunit {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads [sign] digits [sep digits] [E [sign] digits] from `pos` on; false,
+// with `pos` unchanged, when there is no digit before the exponent.
+bool ScanNumber(std::string_view s, std::size_t& pos, char separator, double& value)
+{
+    std::size_t p = pos;
+    std::string buffer;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
+        if (s[p] == '-') buffer += '-';
+        ++p;
+    }
+    int digits = 0;
+    int intDigits = 0;  // significant digits before the separator
+    for (; p < s.size() && IsDigit(s[p]); ++p, ++digits) {
+        if (intDigits > 0 || s[p] != '0') ++intDigits;
+        buffer += s[p];
+    }
+    if (p < s.size() && s[p] == separator) {
+        buffer += '.';
+        for (++p; p < s.size() && IsDigit(s[p]); ++p, ++digits) buffer += s[p];
+    }
+    if (digits == 0) return false;
+    long exponent = 0;
+    if (p < s.size() && (s[p] == 'E' || s[p] == 'e')) {
+        std::size_t q = p + 1;
+        bool negative = false;
+        if (q < s.size() && (s[q] == '+' || s[q] == '-')) negative = s[q++] == '-';
+        if (q < s.size() && IsDigit(s[q])) {
+            buffer += 'e';
+            if (negative) buffer += '-';
+            for (; q < s.size() && IsDigit(s[q]); ++q) {
+                buffer += s[q];
+                if (exponent < 100000) exponent = exponent * 10 + (s[q] - '0');
+            }
+            if (negative) exponent = -exponent;
+            p = q;
+        }
+    }
+    const auto result = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        const bool huge = intDigits + exponent > 0;
+        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        if (buffer[0] == '-') value = -value;
+    }
+    pos = p;
+    return true;
+}
+
+std::size_t SkipBlanks(std::string_view s, std::size_t pos)
+{
+    while (pos < s.size() && s[pos] == ' ') ++pos;
+    return pos;
+}
+
+// Columns `from` (counted from 1) onwards, at most `count` characters.
+std::string_view Columns(std::string_view s, std::size_t from, std::size_t count)
+{
+    if (s.size() < from) return {};
+    return s.substr(from - 1, count);
+}
+
+std::int32_t ClampToInt32(double x)
+{
+    if (std::isnan(x)) return 0;
+    if (x >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (x <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(x);
+}
+
+std::string_view BaseName(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::int32_t TSensorDef::MarkCount() const { return std::clamp(ScaleCount, 0, kMaxScaleMarks); }
+
+std::int32_t TSensorDef::NeedleAt(std::int64_t raw) const
+{
+    return NeedlePos[static_cast<std::size_t>(std::clamp<std::int64_t>(raw, 0, kTableSize - 1))];
+}
+
+double TSensorDef::PhysAt(std::int64_t raw) const
+{
+    return PhysValue[static_cast<std::size_t>(std::clamp<std::int64_t>(raw, 0, kTableSize - 1))];
+}
+
+TDefs& Defs()
+{
+    static TDefs defs;
+    return defs;
+}
+
+std::string PointToComma(std::string_view text)
+{
+    std::string out(text);
+    std::replace(out.begin(), out.end(), '.', ',');
+    return out;
+}
+
+void LineMemo::LoadFromFile(const std::string& path) { lines_ = platform::LoadLinesFromFile(path); }
+
+bool ReadMarkPosition(std::string_view field, double& value)
+{
+    std::size_t pos = SkipBlanks(field, 0);
+    double v = 0;
+    if (!ScanNumber(field, pos, ',', v) || SkipBlanks(field, pos) != field.size()) return false;
+    value = v;
+    return true;
+}
+
+double ReadTableValue(std::string_view field)
+{
+    std::size_t pos = SkipBlanks(field, 0);
+    double v = 0;
+    return ScanNumber(field, pos, '.', v) ? v : 0.0;
+}
+
+std::int32_t ParseSensorDef(TSensorDef& def, const std::vector<std::string>& lines, std::string_view fileName)
+{
+    auto line = [&lines](std::size_t k) {
+        return k <= lines.size() ? std::string_view(lines[k - 1]) : std::string_view();
+    };
+    if (!line(1).starts_with("Sensor:")) return 0;
+
+    def.FileName = fileName;
+    def.SensorName = Columns(line(1), 20, 40);
+    def.Quantity = Columns(line(2), 20, 20);
+    def.UnitText = Columns(line(3), 20, 20);
+
+    // Marks past the 50 the record holds are still read, so that the tables
+    // are found after the empty line, but not stored.
+    std::string scaleText(def.UnitText.View());
+    std::int32_t marks = 0;
+    std::size_t k = 8;
+    for (; !line(k).empty(); ++k) {
+        const std::string mark = PointToComma(line(k));
+        ++marks;
+        const std::string_view field = Columns(mark, 1, 19);
+        double position = 0;
+        if (!ReadMarkPosition(field, position)) throw platform::InvalidFloat(field);
+        if (marks <= kMaxScaleMarks) {
+            def.ScalePos[marks] = position;
+            def.ScaleLabel[marks] = Columns(mark, 20, 20);
+            scaleText += ';';
+            scaleText += def.ScaleLabel[marks].View();
+        }
+    }
+    def.ScaleCount = std::min(marks, kMaxScaleMarks);
+    def.ScaleText = scaleText;
+
+    const std::size_t physFirst = k + 2;
+    for (std::size_t j = 0; j < kTableSize; ++j)
+        def.PhysValue[j] = ReadTableValue(Columns(line(physFirst + j), 1, 19));
+    const std::size_t needleFirst = physFirst + kTableSize + 2;
+    for (std::size_t j = 0; j < kTableSize; ++j) {
+        const double fraction = ReadTableValue(Columns(line(needleFirst + j), 1, 19));
+        def.NeedlePos[j] = ClampToInt32(platform::RoundHalfEven(fraction * 1000.0));
+    }
+
+    // The header in the DOS code page, from the same lines as the tables.
+    def.SensorName = Columns(platform::OemToAnsi(line(1)), 20, 40);
+    def.Quantity = Columns(platform::OemToAnsi(line(2)), 20, 20);
+    def.UnitText = Columns(platform::OemToAnsi(line(3)), 20, 20);
+    return 1;
+}
+
+std::int32_t LoadSensorDef(TSensorDef& def, platform::FileDialog& dialog, TextMemo& memo)
+{
+    if (dialog.Execute()) memo.LoadFromFile(dialog.FileName());
+    const std::string fileName = platform::Utf8ToCp1252(BaseName(dialog.FileName()));
+    return ParseSensorDef(def, memo.Lines(), fileName);
+}
+
+}  // namespace defunit
