@@ -4,6 +4,7 @@
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
+#include "platform/canvas.h"
 #include "platform/rxlabel.h"
 #include "platform/rxswitch.h"
 #include "platform/vclapp.h"
@@ -12,15 +13,19 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <string>
+
+using namespace platform;
 
 TForm1* Form1 = nullptr;
 
@@ -31,6 +36,17 @@ constexpr const char* kAuthorWebPage = "https://quendal.example.org/";
 
 const char* const kPageCaptions[6] = {"Velmora", "Ein-/Ausgänge", "TY-Schreiber", "XY-Schreiber",
                                       "Bit-Schreiber", "Programm"};
+
+// Tabs as narrow as the class library draws them, so that the six pages fit
+// in one row of the window's width.
+class NarrowTabs final : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace) return 12;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 QFrame* Panel(QWidget* parent, const char* name, int x, int y, int w, int h,
               QFrame::Shadow bevel = QFrame::Raised)
@@ -59,9 +75,22 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Form1 = this;
     setObjectName("Form1");
     setWindowTitle(kCaption);
+    // MS Sans Serif 8 pt on the fixed button face colour, so that the window
+    // and the controls that take their parent's colour look alike everywhere.
+    TFont formFont;
+    formFont.SetSize(8);
+    setFont(QtFontFor(formFont));
+    QPalette pal = palette();
+    for (auto role : {QPalette::Window, QPalette::Button})
+        pal.setColor(role, QColor::fromRgb(ToQRgb(clBtnFace)));
+    pal.setColor(QPalette::Base, QColor::fromRgb(ToQRgb(clWindow)));
+    setPalette(pal);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
+    auto* tabStyle = new NarrowTabs;
+    tabStyle->setParent(PageControl1);
+    PageControl1->tabBar()->setStyle(tabStyle);
     QWidget** pages[6] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
     for (int i = 0; i < 6; ++i) {
         *pages[i] = new QWidget;
@@ -111,21 +140,22 @@ void TForm1::CreateAboutPage()
 {
     RxLabel1 = new TRxLabel(TabSheet1);
     RxLabel1->setObjectName("RxLabel1");
-    QFont title("Liberation Sans");
-    title.setPixelSize(64);
-    title.setBold(true);
-    title.setItalic(true);
-    RxLabel1->setFont(title);
+    TFont title;
+    title.Name = "Arial";
+    title.Height = 64;
+    title.Bold = true;
+    title.Italic = true;
+    RxLabel1->setFont(QtFontFor(title));
     RxLabel1->SetCaption("\nVelmora\nDavadiziru");
-    RxLabel1->SetTextColor(QColor(0x00, 0x54, 0xE3));
-    RxLabel1->SetShadow(QColor(0x80, 0x80, 0x80), 2);
+    RxLabel1->SetTextColor(QColor::fromRgb(ToQRgb(clActiveCaption)));
+    RxLabel1->SetShadow(QColor::fromRgb(ToQRgb(clBtnShadow)), 2);
 
     RxLabel2 = new TRxLabel(TabSheet1);
     RxLabel2->setObjectName("RxLabel2");
     QFont link = font();
     link.setUnderline(true);
     RxLabel2->setFont(link);
-    RxLabel2->SetTextColor(QColor(0x00, 0x00, 0x80));
+    RxLabel2->SetTextColor(QColor::fromRgb(ToQRgb(clNavy)));
     RxLabel2->SetCaption(QString::fromUtf8("Version 1.0 für Linux\nQuendal-Team"));
     RxLabel2->setCursor(Qt::PointingHandCursor);
     RxLabel2->OnClick = [this](TRxLabel*) { platform::Guarded([this] { RxLabel2Click(); }); };
@@ -277,7 +307,12 @@ void TForm1::Timer1Timer()
     Anal4->SetValue(a[3]);
 }
 
-void TForm1::PageControl1Change() { Timer1->setEnabled(PageControl1->currentWidget() == TabSheet2); }
+void TForm1::PageControl1Change()
+{
+    const bool enabled = PageControl1->currentWidget() == TabSheet2;
+    if (enabled && !Timer1->isActive()) Timer1->start();
+    if (!enabled) Timer1->stop();
+}
 
 void TForm1::RxSwitch1Off()
 {
