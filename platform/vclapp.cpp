@@ -1,5 +1,7 @@
 #include "vclapp.h"
 
+#include "canvas.h"
+
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -55,7 +57,8 @@ MsgResponder SetMessageBoxResponder(MsgResponder responder)
 
 void ShowException(const std::exception& e)
 {
-    AppMessageBox(QString::fromLocal8Bit(e.what()), ApplicationTitle(), MsgButtons::Ok, MsgIcon::Error);
+    // Our exception texts are Windows-1252, as all text of the programs is.
+    AppMessageBox(FromAnsi(e.what()), ApplicationTitle(), MsgButtons::Ok, MsgIcon::Error);
 }
 
 }  // namespace platform

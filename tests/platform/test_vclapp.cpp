@@ -16,10 +16,10 @@ TEST(VclApp, EscapedExceptionIsShownCaptionedWithTheTitleAndTheProgramGoesOn)
         return platform::MsgResult::Ok;
     });
     bool after = false;
-    platform::Guarded([] { throw std::runtime_error("Division durch Null"); });
+    platform::Guarded([] { throw std::runtime_error("'1,5x' ist kein g\xFCltiger Gleitkommawert"); });
     after = true;
     platform::SetMessageBoxResponder(before);
     EXPECT_TRUE(after);
-    EXPECT_EQ(shownText.toStdString(), "Division durch Null");
+    EXPECT_EQ(shownText.toStdString(), "'1,5x' ist kein gültiger Gleitkommawert");
     EXPECT_EQ(shownCaption.toStdString(), "Velmora Davadiziru");
 }
