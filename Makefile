@@ -1,8 +1,9 @@
-# The everyday commands: `make test`, and `make kit` to start the kit tool.
+# The everyday commands: `make run` starts the measurement program in
+# simulation, `make test` runs every test, `make kit` starts the kit tool.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: setup configure build test kit clean
+.PHONY: setup configure build run test kit clean
 
 setup:
 	@./scripts/setup-deps.sh
@@ -12,6 +13,9 @@ configure: setup
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@"$(abspath $(BUILD))/measure/Quendal"
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -3,6 +3,9 @@
 #include "platform/codepages.h"
 
 #include <QPainter>
+
+#include <optional>
+#include <unordered_map>
 #include <QPen>
 
 #include <algorithm>
@@ -114,15 +117,66 @@ const Canvas::FontCache& Canvas::CurrentFont() const
 {
     if (!fontCache_ || !(fontCache_->font == font_)) {
         const QFont qfont = QtFontFor(font_);
-        fontCache_.emplace(FontCache{font_, qfont, QFontMetrics(qfont)});
+        fontCache_.emplace(FontCache{font_, qfont, QFontMetrics(qfont), qfont.key()});
     }
     return *fontCache_;
+}
+
+namespace {
+
+// The coverage of an unturned text, rendered once and kept for every canvas:
+// the meters repaint the same labels many times a second. Drawing happens on
+// the main thread only.
+struct TextMask {
+    QImage alpha;  // Format_Alpha8
+    int dx = 0;    // its top left, from the text's reference box
+    int dy = 0;
+};
+
+struct CachedText {
+    int advance = 0;
+    std::optional<TextMask> mask;  // made when the text is first drawn
+};
+
+CachedText& TextCacheEntry(const QString& fontKey, const QFontMetrics& metrics, const QString& text)
+{
+    static std::unordered_map<QString, CachedText> texts;
+    const QString key = fontKey + QChar(1) + text;
+    if (auto it = texts.find(key); it != texts.end()) return it->second;
+    if (texts.size() >= 2048) texts.clear();  // the numbers shown come and go
+    return texts.emplace(key, CachedText{metrics.horizontalAdvance(text), std::nullopt}).first->second;
+}
+
+TextMask MakeMask(const QString& text, const QFont& font, int ascent)
+{
+
+    const QFontMetrics metrics(font);
+    // Glyphs may reach beyond the advance and the line (italics, accents).
+    const QRect ink = metrics.boundingRect(text).translated(0, ascent);
+    const QRect box = ink.united(QRect(0, 0, metrics.horizontalAdvance(text), metrics.height())).adjusted(-2, -2, 2, 2);
+    QImage coverage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    {
+        QPainter p(&coverage);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QPoint(-box.left(), -box.top() + ascent), text);
+    }
+    return TextMask{coverage.convertToFormat(QImage::Format_Alpha8), box.left(), box.top()};
+}
+
+}  // namespace
+
+int Canvas::CachedAdvance(const QString& text) const
+{
+    const FontCache& font = CurrentFont();
+    return TextCacheEntry(font.key, font.metrics, text).advance;
 }
 
 int Canvas::TextWidth(std::string_view text) const
 {
     if (text.empty()) return 0;
-    return CurrentFont().metrics.horizontalAdvance(FromAnsi(text));
+    return CachedAdvance(FromAnsi(text));
 }
 
 int Canvas::TextHeight(std::string_view) const { return CurrentFont().metrics.height(); }
@@ -336,12 +390,14 @@ void ImageCanvas::FillRect(const TRect& rect)
         raster.Span(y, rect.left, rect.right, rgb, pmCopy);
 }
 
+
 void ImageCanvas::TextOut(int x, int y, std::string_view text)
 {
     if (text.empty() || image_.isNull()) return;
     const FontCache& font = CurrentFont();
     const QString s = FromAnsi(text);
-    const int w = font.metrics.horizontalAdvance(s);
+    CachedText& cached = TextCacheEntry(font.key, font.metrics, s);
+    const int w = cached.advance;
     const int h = font.metrics.height();
     const int ascent = font.metrics.ascent();
     const unsigned align = TextAlign();
@@ -356,14 +412,49 @@ void ImageCanvas::TextOut(int x, int y, std::string_view text)
     else if ((align & TA_BASELINE) == TA_BOTTOM)
         top = -h;
 
-    QPainter p(&image_);
-    p.translate(x, y);
-    if (Font().Escapement != 0) p.rotate(-Font().Escapement / 10.0);
-    if (Brush().Style == bsSolid) p.fillRect(QRect(left, top, w, h), QColor(ToQRgb(Brush().Color)));
-    p.setFont(font.qfont);
-    p.setPen(QColor(ToQRgb(Font().Color)));
-    p.drawText(QPoint(left, top + ascent), s);
+    if (Font().Escapement != 0) {
+        QPainter p(&image_);
+        p.translate(x, y);
+        p.rotate(-Font().Escapement / 10.0);
+        if (Brush().Style == bsSolid) p.fillRect(QRect(left, top, w, h), QColor(ToQRgb(Brush().Color)));
+        p.setFont(font.qfont);
+        p.setPen(QColor(ToQRgb(Font().Color)));
+        p.drawText(QPoint(left, top + ascent), s);
+        return;
+    }
+
+    const Raster raster = Pixels();
+    const int boxLeft = x + left, boxTop = y + top;
+    if (Brush().Style == bsSolid) {
+        const QRgb fill = ToQRgb(Brush().Color);
+        for (int row = boxTop; row < boxTop + h; ++row) raster.Span(row, boxLeft, boxLeft + w, fill, pmCopy);
+    }
+    // Coverage blended over the picture, as the raster engine draws text.
+    if (!cached.mask) cached.mask = MakeMask(s, font.qfont, ascent);
+    const TextMask& mask = *cached.mask;
+    const QRgb colour = ToQRgb(Font().Color);
+    const unsigned cr = qRed(colour), cg = qGreen(colour), cb = qBlue(colour);
+    const int ox = boxLeft + mask.dx, oy = boxTop + mask.dy;
+    const int x0 = std::max(ox, 0), x1 = std::min(ox + mask.alpha.width(), raster.width);
+    const int y0 = std::max(oy, 0), y1 = std::min(oy + mask.alpha.height(), raster.height);
+    for (int py = y0; py < y1; ++py) {
+        const uchar* cover = mask.alpha.constScanLine(py - oy);
+        QRgb* row = raster.bits + py * raster.stride;
+        for (int px = x0; px < x1; ++px) {
+            const unsigned a = cover[px - ox];
+            if (a == 0) continue;
+            if (a == 255) {
+                row[px] = colour | 0xFF000000u;
+                continue;
+            }
+            const QRgb d = row[px];
+            const auto mix = [a](unsigned src, unsigned dst) { return (src * a + dst * (255 - a) + 127) / 255; };
+            row[px] = qRgb(int(mix(cr, unsigned(qRed(d)))), int(mix(cg, unsigned(qGreen(d)))),
+                           int(mix(cb, unsigned(qBlue(d)))));
+        }
+    }
 }
+
 
 void ImageCanvas::CopyPixels(const TRect& dest, const QImage& image, const TRect& source, const TColor* key)
 {

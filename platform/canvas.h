@@ -181,7 +181,11 @@ protected:
         TFont font;
         QFont qfont;
         QFontMetrics metrics{QFont()};
+        QString key;  // the Qt font's key, for the text cache
     };
+    // The advance width of a text in the current font, measured once per
+    // font and text for the whole process.
+    int CachedAdvance(const QString& text) const;
     const FontCache& CurrentFont() const;
 
 private:

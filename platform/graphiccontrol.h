@@ -45,6 +45,9 @@ public:
     bool ParentColor() const { return parentColor_; }
     void SetParentColor(bool on);
 
+    // Free for the program's use; the windows keep bit values in it.
+    int Tag = 0;
+
     // Mouse events and the context menu (not owned; nullptr: none).
     std::function<void(GraphicControl* sender)> OnClick;
     std::function<void(GraphicControl* sender)> OnDblClick;

@@ -1,0 +1,82 @@
+// The measurement window: its pages, the input/output page's live view and
+// 10 ms poll, and the fall-back to simulation.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class TAMAdvLed;
+class TCounter;
+class TDefAnal;
+class TRxLabel;
+class TRxSwitch;
+
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The texts of this window.
+    static constexpr const char* kCaption = "VelmoraDavadiziru";
+    static constexpr const char* kNoHardwareText = "Hardware: Keine, Simulation";
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet3;
+    QWidget* TabSheet4;
+    QWidget* TabSheet5;
+    QWidget* TabSheet6;
+    QStatusBar* StatusBar1;
+    QLabel* StatusText;  // the status bar's one text panel
+    QMenu* PopupMenu3;
+    QTimer* Timer1;
+
+    TRxLabel* RxLabel1;
+    TRxLabel* RxLabel2;
+
+    QLabel *Label1, *Label2, *Label46, *Label47;
+    QFrame *Panel1, *Panel2, *Panel7, *Panel8;
+    TDefAnal *Anal1, *Anal2, *Anal3, *Anal4;
+    QFrame *PIN, *Panel10, *Pout, *Panel3;
+    TCounter *Counterin, *Counterout;
+    std::array<TAMAdvLed*, 8> Leds{};      // AMAdvLed2 .. AMAdvLed9
+    std::array<TRxSwitch*, 8> Switches{};  // RxSwitch1 .. RxSwitch8, in component order
+    QPushButton *NoHard, *HardFind;
+
+    void SetSimpleText(const QString& text);
+    QString SimpleText() const;
+    // Changes the page as the program does: PageControl1Change does not run.
+    void SetActivePage(QWidget* page);
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void Timer1Timer();
+    void PageControl1Change();
+    void RxSwitch1Off();
+    void NoHardClick();
+    void RxLabel2Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void CreateAboutPage();
+    void CreateInOutPage();
+
+    bool shown_ = false;
+    bool pageSetByProgram_ = false;
+};
+
+// The one window, while it exists.
+extern TForm1* Form1;
