@@ -8,8 +8,6 @@
 // fails only where it is rounded to an integer.
 #pragma once
 
-#include "platform/rounding.h"
-
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -64,9 +62,12 @@ inline double FDiv(double a, double b)
 // and for values whose rounded magnitude reaches 2^63.
 inline std::int64_t FRound(double x)
 {
-    const double r = RoundHalfEven(x);
-    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) throw EInvalidOp();
-    return static_cast<std::int64_t>(r);
+    // Every double from 2^52 on is whole, so testing x itself is enough.
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) throw EInvalidOp();
+    // The programs never leave the default rounding mode, which rounds
+    // halves to even as RoundHalfEven does, and nearbyint is far cheaper on
+    // the paths that map thousands of points per repaint.
+    return static_cast<std::int64_t>(std::nearbyint(x));
 }
 
 }  // namespace platform
