@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -151,11 +152,24 @@ TColor ImageCanvas::Pixel(int x, int y) const
     return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
-void ImageCanvas::Plot(int x, int y, QRgb rgb, TPenMode mode)
+ImageCanvas::Raster ImageCanvas::Pixels()
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return;
-    QRgb& p = reinterpret_cast<QRgb*>(image_.scanLine(y))[x];
-    p = mode == pmXor ? (p ^ (rgb & 0x00FFFFFFu)) | kOpaque : rgb;
+    if (image_.isNull()) return {};
+    return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)),
+            image_.width(), image_.height()};
+}
+
+void ImageCanvas::Raster::Span(int y, int x0, int x1, QRgb rgb, TPenMode mode) const
+{
+    if (y < 0 || y >= height) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width);
+    QRgb* row = bits + y * stride;
+    if (mode == pmCopy) {
+        if (x0 < x1) std::fill(row + x0, row + x1, rgb);
+        return;
+    }
+    for (int x = x0; x < x1; ++x) row[x] = (row[x] ^ (rgb & 0x00FFFFFFu)) | kOpaque;
 }
 
 void ImageCanvas::Line(TPoint from, TPoint to)
@@ -213,6 +227,7 @@ void ImageCanvas::Line(TPoint from, TPoint to)
 
     const QRgb rgb = ToQRgb(Pen().Color);
     const TPenMode mode = Pen().Mode;
+    const Raster raster = Pixels();
     const Int128 num = Int128{2} * first * a + n - 1;
     std::int64_t off = static_cast<std::int64_t>(num / (Int128{2} * n));
     std::int64_t rem = static_cast<std::int64_t>(num % (Int128{2} * n));
@@ -220,9 +235,9 @@ void ImageCanvas::Line(TPoint from, TPoint to)
         const auto major = static_cast<int>(major0 + majorStep * i);
         const auto minor = static_cast<int>(minor0 + minorStep * off);
         if (xMajor)
-            Plot(major, minor, rgb, mode);
+            raster.Plot(major, minor, rgb, mode);
         else
-            Plot(minor, major, rgb, mode);
+            raster.Plot(minor, major, rgb, mode);
         rem += 2 * a;
         if (rem >= 2 * n) {
             rem -= 2 * n;
@@ -255,16 +270,18 @@ void ImageCanvas::Rectangle(int left, int top, int right, int bottom)
     const QRgb brush = ToQRgb(Brush().Color);
     const bool fill = Brush().Style == bsSolid;
     const TPenMode mode = Pen().Mode;
-    const int y0 = std::max(top, 0), y1 = std::min(bottom, image_.height());
-    const int x0 = std::max(left, 0), x1 = std::min(right, image_.width());
-    for (int y = y0; y < y1; ++y) {
-        const bool edgeRow = y < top + w || y >= bottom - w;
-        for (int x = x0; x < x1; ++x) {
-            if (edgeRow || x < left + w || x >= right - w)
-                Plot(x, y, pen, mode);
-            else if (fill)
-                Plot(x, y, brush, mode);
+    const Raster raster = Pixels();
+    const auto near = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -1, 1 << 30)); };
+    const int innerLeft = near(std::min<std::int64_t>(std::int64_t{left} + w, right));
+    const int innerRight = near(std::max<std::int64_t>(std::int64_t{right} - w, innerLeft));
+    for (int y = std::max(top, 0); y < std::min(bottom, raster.height); ++y) {
+        if (y < std::int64_t{top} + w || y >= std::int64_t{bottom} - w) {
+            raster.Span(y, left, right, pen, mode);
+            continue;
         }
+        raster.Span(y, left, innerLeft, pen, mode);
+        if (fill) raster.Span(y, innerLeft, innerRight, brush, mode);
+        raster.Span(y, innerRight, right, pen, mode);
     }
 }
 
@@ -273,9 +290,13 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right == left || bottom == top || image_.isNull()) return;
-    const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
-    const double rx = (right - left) / 2.0, ry = (bottom - top) / 2.0;
-    // The pixels of row y whose centres lie inside: [first, last], empty when first > last.
+    const Raster raster = Pixels();
+    const double cx = (static_cast<double>(left) + right) / 2.0, cy = (static_cast<double>(top) + bottom) / 2.0;
+    const double rx = (static_cast<double>(right) - left) / 2.0, ry = (static_cast<double>(bottom) - top) / 2.0;
+    // The pixels of row y whose centres lie inside: [first, last], empty when
+    // first > last; kept within a pixel of the picture, so far-away boxes
+    // cannot overflow.
+    const double lowest = -1.0, highest = raster.width;
     auto span = [&](int y, int& first, int& last) {
         first = 1;
         last = 0;
@@ -283,25 +304,25 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
         const double v = (y + 0.5 - cy) / ry;
         if (v * v > 1.0) return;
         const double half = rx * std::sqrt(1.0 - v * v);
-        first = static_cast<int>(std::ceil(cx - half - 0.5));
-        last = static_cast<int>(std::floor(cx + half - 0.5));
+        first = static_cast<int>(std::clamp(std::ceil(cx - half - 0.5), lowest, highest));
+        last = static_cast<int>(std::clamp(std::floor(cx + half - 0.5), lowest, highest));
     };
     const QRgb pen = ToQRgb(Pen().Color);
     const QRgb brush = ToQRgb(Brush().Color);
     const bool fill = Brush().Style == bsSolid;
     const TPenMode mode = Pen().Mode;
-    for (int y = std::max(top, 0); y < std::min(bottom, image_.height()); ++y) {
+    for (int y = std::max(top, 0); y < std::min(bottom, raster.height); ++y) {
         int f, l, fa, la, fb, lb;
         span(y, f, l);
         span(y - 1, fa, la);
         span(y + 1, fb, lb);
-        for (int x = std::max(f, 0); x <= l && x < image_.width(); ++x) {
+        for (int x = std::max(f, 0); x <= l && x < raster.width; ++x) {
             const bool inAbove = fa <= x && x <= la;
             const bool inBelow = fb <= x && x <= lb;
             if (x == f || x == l || !inAbove || !inBelow)
-                Plot(x, y, pen, mode);
+                raster.Plot(x, y, pen, mode);
             else if (fill)
-                Plot(x, y, brush, mode);
+                raster.Plot(x, y, brush, mode);
         }
     }
 }
@@ -309,14 +330,10 @@ void ImageCanvas::Ellipse(int left, int top, int right, int bottom)
 void ImageCanvas::FillRect(const TRect& rect)
 {
     if (Brush().Style != bsSolid || image_.isNull()) return;
-    const int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, image_.width());
-    const int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, image_.height());
-    if (x0 >= x1 || y0 >= y1) return;
     const QRgb rgb = ToQRgb(Brush().Color);
-    for (int y = y0; y < y1; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row + x0, row + x1, rgb);
-    }
+    const Raster raster = Pixels();
+    for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, raster.height); ++y)
+        raster.Span(y, rect.left, rect.right, rgb, pmCopy);
 }
 
 void ImageCanvas::TextOut(int x, int y, std::string_view text)
@@ -356,22 +373,42 @@ void ImageCanvas::CopyPixels(const TRect& dest, const QImage& image, const TRect
     const QImage src = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
                            ? image
                            : image.convertToFormat(QImage::Format_RGB32);
+    const int srcWidth = src.width(), srcHeight = src.height();
+    const auto* srcBits = reinterpret_cast<const QRgb*>(src.constBits());
+    const qsizetype srcStride = src.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     const QRgb keyRgb = key ? ToQRgb(*key) & 0x00FFFFFFu : 0;
     const QRgb brush = ToQRgb(Brush().Color);
-    const int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, image_.width());
-    const int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, image_.height());
+    const Raster raster = Pixels();
+    const int x0 = std::max(dest.left, 0), x1 = std::min(dest.right, raster.width);
+    const int y0 = std::max(dest.top, 0), y1 = std::min(dest.bottom, raster.height);
+    if (x0 >= x1) return;
+    // The source column of each destination column; -1 outside the source.
+    std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x) {
+        const int sx = sw == dw ? source.left + (x - dest.left)
+                                : source.left + static_cast<int>((std::int64_t{2} * (x - dest.left) + 1) * sw /
+                                                                 (std::int64_t{2} * dw));
+        columns[static_cast<std::size_t>(x - x0)] = sx >= 0 && sx < srcWidth ? sx : -1;
+    }
+    const bool keyed = key != nullptr;
+    // An unscaled opaque copy whose columns all lie in the source moves whole rows.
+    const bool contiguous = !keyed && sw == dw && src.format() == QImage::Format_RGB32 && columns.front() >= 0 &&
+                            columns.back() >= 0;
     for (int y = y0; y < y1; ++y) {
         const int sy = source.top + static_cast<int>((std::int64_t{2} * (y - dest.top) + 1) * sh / (std::int64_t{2} * dh));
-        if (sy < 0 || sy >= src.height()) continue;
-        const QRgb* in = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        QRgb* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        for (int x = x0; x < x1; ++x) {
-            const int sx = sw == dw ? source.left + (x - dest.left)
-                                    : source.left + static_cast<int>((std::int64_t{2} * (x - dest.left) + 1) * sw /
-                                                                     (std::int64_t{2} * dw));
-            if (sx < 0 || sx >= src.width()) continue;
-            const QRgb p = in[sx] | kOpaque;
-            out[x] = key && (p & 0x00FFFFFFu) == keyRgb ? brush : p;
+        if (sy < 0 || sy >= srcHeight) continue;
+        const QRgb* in = srcBits + sy * srcStride;
+        QRgb* out = raster.bits + y * raster.stride + x0;
+        const int* col = columns.data();
+        const int n = x1 - x0;
+        if (contiguous) {
+            std::copy(in + col[0], in + col[0] + n, out);
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (col[i] < 0) continue;
+            const QRgb p = in[col[i]] | kOpaque;
+            out[i] = keyed && (p & 0x00FFFFFFu) == keyRgb ? brush : p;
         }
     }
 }

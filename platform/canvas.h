@@ -52,8 +52,8 @@ struct TRect {
     int top = 0;
     int right = 0;
     int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int Width() const { return static_cast<int>(std::int64_t{right} - left); }
+    int Height() const { return static_cast<int>(std::int64_t{bottom} - top); }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 // For test output: "(left,top)-(right,bottom)".
@@ -220,7 +220,22 @@ protected:
     void Line(TPoint from, TPoint to) override;
 
 private:
-    void Plot(int x, int y, QRgb rgb, TPenMode mode);
+    // The pixels, taken once per primitive (QImage's accessors are calls).
+    struct Raster {
+        QRgb* bits = nullptr;
+        qsizetype stride = 0;  // pixels per row
+        int width = 0;
+        int height = 0;
+        void Plot(int x, int y, QRgb rgb, TPenMode mode) const
+        {
+            if (x < 0 || y < 0 || x >= width || y >= height) return;
+            QRgb& p = bits[y * stride + x];
+            p = mode == pmXor ? (p ^ (rgb & 0x00FFFFFFu)) | 0xFF000000u : rgb;
+        }
+        // Pixels [x0, x1) of row y, clipped.
+        void Span(int y, int x0, int x1, QRgb rgb, TPenMode mode) const;
+    };
+    Raster Pixels();
     void WideLine(TPoint from, TPoint to);
     void CopyPixels(const TRect& dest, const QImage& image, const TRect& source, const TColor* key);
 

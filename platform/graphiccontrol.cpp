@@ -32,7 +32,6 @@ GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent)
 {
     // The control covers its whole area with its picture.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_.SetSize(width(), height());
 }
 
 void GraphicControl::PaintCanvas()

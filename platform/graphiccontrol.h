@@ -22,7 +22,8 @@ class GraphicControl : public QWidget {
 public:
     explicit GraphicControl(QWidget* parent = nullptr);
 
-    // The control's canvas, of the control's size.
+    // The control's canvas, of the control's size once painted. What is
+    // drawn on it outside Paint reaches the screen with Qt's update().
     ImageCanvas& Canvas() { return canvas_; }
     // Draws the whole control on Canvas().
     virtual void Paint() = 0;

@@ -1,4 +1,4 @@
-#include "deffiles.h"
+#include "support/deffiles.h"
 #include "measure/controls/defunit.h"
 #include "platform/errors.h"
 

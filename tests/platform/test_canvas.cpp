@@ -91,6 +91,14 @@ TEST_F(CanvasTest, HugeLinesAreClippedWithoutWalkingTheirLength)
     std::sort(expected.begin(), expected.end(), [](TPoint a, TPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
     EXPECT_EQ(Touched(canvas), expected);
+
+    // Shapes far larger than the picture: the visible part only.
+    canvas.SetSize(20, 10);
+    canvas.Brush().Color = clRed;
+    canvas.Rectangle(-big, -big, big, big);
+    EXPECT_EQ(BoxOf(canvas, clRed), (TRect{0, 0, 20, 10}));
+    canvas.Ellipse(-big, -big, big, big);
+    EXPECT_EQ(BoxOf(canvas, clRed), (TRect{0, 0, 20, 10}));
 }
 
 TEST_F(CanvasTest, XorPenSetsEveryPixelOnceAndTwiceRestores)

@@ -112,8 +112,13 @@ std::optional<std::uint32_t> FakePort::BytesWaiting()
 
 FakeLine& FakePortProvider::Attach(const std::string& comName, std::shared_ptr<FakeDevice> device)
 {
+    // A port already known keeps its line (a port may be open on it) and gets
+    // the new device.
     auto& slot = lines_[comName];
-    slot = std::make_unique<FakeLine>(clock_, std::move(device));
+    if (!slot) slot = std::make_unique<FakeLine>(clock_, nullptr);
+    slot->device_ = std::move(device);
+    slot->rx_.clear();
+    slot->log_.clear();
     return *slot;
 }
 

@@ -111,7 +111,8 @@ private:
 class FakePortProvider final : public platform::PortProvider {
 public:
     explicit FakePortProvider(platform::VirtualClock& clock) : clock_(clock) {}
-    // A port whose device is `device` (nullptr: a port with nothing on it).
+    // A port whose device is `device` (nullptr: a port with nothing on it);
+    // attaching to a known name swaps the device and clears the line.
     FakeLine& Attach(const std::string& comName, std::shared_ptr<FakeDevice> device = nullptr);
     FakeLine* Line(const std::string& comName);
     std::unique_ptr<platform::SerialPort> Open(std::string_view comName) override;
