@@ -1,11 +1,32 @@
 #include "graphiccontrol.h"
 
+#include "platform/codepages.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
 namespace platform {
+
+namespace {
+
+PaintErrorHandler& ErrorHandler()
+{
+    static PaintErrorHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+PaintErrorHandler SetPaintErrorHandler(PaintErrorHandler handler)
+{
+    return std::exchange(ErrorHandler(), std::move(handler));
+}
 
 GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent)
 {
@@ -16,8 +37,27 @@ GraphicControl::GraphicControl(QWidget* parent) : QWidget(parent)
 void GraphicControl::PaintCanvas()
 {
     if (canvas_.Width() != width() || canvas_.Height() != height()) canvas_.SetSize(width(), height());
+    invalid_ = false;
     ++paintCount_;
     Paint();
+}
+
+void GraphicControl::PaintFromEvent()
+{
+    try {
+        PaintCanvas();
+    } catch (const std::exception& e) {
+        if (ErrorHandler())
+            ErrorHandler()(e);
+        else
+            std::fprintf(stderr, "%s\n", Cp1252ToUtf8(e.what()).c_str());
+    }
+}
+
+void GraphicControl::Invalidate()
+{
+    invalid_ = true;
+    update();
 }
 
 void GraphicControl::Repaint()
@@ -51,7 +91,7 @@ void GraphicControl::SetParentColor(bool on) { parentColor_ = on; }
 
 void GraphicControl::paintEvent(QPaintEvent*)
 {
-    if (canvas_.Width() != width() || canvas_.Height() != height()) PaintCanvas();
+    if (invalid_ || canvas_.Width() != width() || canvas_.Height() != height()) PaintFromEvent();
     if (canvas_.Empty()) return;
     QPainter p(this);
     p.drawImage(0, 0, canvas_.Image());
@@ -60,7 +100,7 @@ void GraphicControl::paintEvent(QPaintEvent*)
 void GraphicControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (canvas_.Width() != width() || canvas_.Height() != height()) PaintCanvas();
+    if (canvas_.Width() != width() || canvas_.Height() != height()) PaintFromEvent();
 }
 
 void GraphicControl::changeEvent(QEvent* event)

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 
 class QMenu;
@@ -28,6 +29,9 @@ public:
     virtual void Paint() = 0;
     // Paint now, then show the picture at once (nothing to show while hidden).
     void Repaint();
+    // The picture is out of date: the next paint event paints it first
+    // (while hidden, the one when the control is shown again).
+    void Invalidate();
     // How often Paint ran since creation.
     int PaintCount() const { return paintCount_; }
 
@@ -68,13 +72,22 @@ protected:
 
 private:
     void PaintCanvas();
+    // PaintCanvas for Qt's events: no exception may cross the event loop.
+    void PaintFromEvent();
 
     ImageCanvas canvas_;
     int paintCount_ = 0;
+    bool invalid_ = false;
     TColor color_ = clWindow;
     bool parentColor_ = true;
     bool pressed_ = false;
     QMenu* popupMenu_ = nullptr;
 };
+
+// Where an exception goes that escapes a Paint run by Qt's events (one run
+// by Repaint reaches Repaint's caller instead). Returns the handler set
+// before; an empty one restores the default, which writes the text to stderr.
+using PaintErrorHandler = std::function<void(const std::exception& error)>;
+PaintErrorHandler SetPaintErrorHandler(PaintErrorHandler handler);
 
 }  // namespace platform
