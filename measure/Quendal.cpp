@@ -1,5 +1,6 @@
 // The measurement program.
 #include "measure/velmora.h"
+#include "platform/graphiccontrol.h"
 #include "platform/vclapp.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::SetApplicationTitle(QString::fromUtf8("Velmora Davadiziru"));
+    // A control that fails while Qt repaints it reports as every handler does.
+    platform::SetPaintErrorHandler([](const std::exception& e) { platform::ShowException(e); });
     TForm1 form;
     form.show();
     return app.exec();

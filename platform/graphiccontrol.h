@@ -90,4 +90,14 @@ private:
 using PaintErrorHandler = std::function<void(const std::exception& error)>;
 PaintErrorHandler SetPaintErrorHandler(PaintErrorHandler handler);
 
+// Stores a property's new value; false when the field held it already, for
+// the setters that do nothing then.
+template <class T>
+bool StoreChanged(T& field, const T& value)
+{
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
 }  // namespace platform

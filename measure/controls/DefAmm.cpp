@@ -10,62 +10,49 @@ using namespace platform;
 
 TDefAnal::TDefAnal(QWidget* owner) : GraphicControl(owner) { resize(190, 145); }
 
-namespace {
-
-// Stores a changed value; true when it changed.
-template <class T>
-bool Store(T& field, const T& value)
-{
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-
-}  // namespace
-
 void TDefAnal::SetBKColor(TColor color)
 {
-    if (Store(bkColor_, color)) Repaint();
+    if (platform::StoreChanged(bkColor_, color)) Repaint();
 }
 
 void TDefAnal::SetBBColor(TColor color)
 {
-    if (Store(bbColor_, color)) Repaint();
+    if (platform::StoreChanged(bbColor_, color)) Repaint();
 }
 
 void TDefAnal::SetNeedleColor(TColor color)
 {
-    if (Store(needleColor_, color)) Repaint();
+    if (platform::StoreChanged(needleColor_, color)) Repaint();
 }
 
 void TDefAnal::SetValue(std::int32_t value)
 {
-    if (Store(value_, value)) Repaint();
+    if (platform::StoreChanged(value_, value)) Repaint();
 }
 
 void TDefAnal::SetMax(std::int32_t max)
 {
-    if (max > 1 && Store(max_, max)) Repaint();
+    if (max > 1 && platform::StoreChanged(max_, max)) Repaint();
 }
 
 void TDefAnal::SetMinor(std::int32_t minor)
 {
-    if (minor >= 0 && minor <= 10 && Store(minor_, minor)) Repaint();
+    if (minor >= 0 && minor <= 10 && platform::StoreChanged(minor_, minor)) Repaint();
 }
 
 void TDefAnal::SetScale(const std::string& scale)
 {
-    if (scale.size() > 2 && Store(scale_, scale)) Repaint();
+    if (scale.size() > 2 && platform::StoreChanged(scale_, scale)) Repaint();
 }
 
 void TDefAnal::SetCaption(const std::string& caption)
 {
-    if (Store(caption_, caption)) Repaint();
+    if (platform::StoreChanged(caption_, caption)) Repaint();
 }
 
 void TDefAnal::SetIsDef(bool isDef)
 {
-    if (Store(isDef_, isDef)) Repaint();
+    if (platform::StoreChanged(isDef_, isDef)) Repaint();
 }
 
 void TDefAnal::SetDavadiziru(const defunit::TSensorDef& def)

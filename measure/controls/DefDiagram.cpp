@@ -13,19 +13,11 @@ using platform::TColor;
 
 namespace {
 
-template <typename T>
-bool Store(T& field, const T& value)
-{
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-
 // The platform's comparison of reals traps on NaN.
 bool StoreReal(double& field, double value)
 {
     if (std::isnan(field) || std::isnan(value)) throw platform::EInvalidOp();
-    return Store(field, value);
+    return platform::StoreChanged(field, value);
 }
 
 }  // namespace
@@ -66,32 +58,32 @@ void TDefDiagram::RepaintNow()
 
 void TDefDiagram::SetColor(TColor color)
 {
-    if (Store(color_, color)) RepaintNow();
+    if (platform::StoreChanged(color_, color)) RepaintNow();
 }
 
 void TDefDiagram::SetColorGrid(TColor color)
 {
-    if (Store(colorGrid_, color)) RepaintNow();
+    if (platform::StoreChanged(colorGrid_, color)) RepaintNow();
 }
 
 void TDefDiagram::SetColorText(TColor color)
 {
-    if (Store(colorText_, color)) RepaintNow();
+    if (platform::StoreChanged(colorText_, color)) RepaintNow();
 }
 
 void TDefDiagram::SetSample(bool sample)
 {
-    if (Store(sample_, sample)) RepaintNow();
+    if (platform::StoreChanged(sample_, sample)) RepaintNow();
 }
 
 void TDefDiagram::SetDiaMode(TDiaMode mode)
 {
-    if (Store(diaMode_, mode)) RepaintNow();
+    if (platform::StoreChanged(diaMode_, mode)) RepaintNow();
 }
 
 void TDefDiagram::SetDiaType(TDiaType type)
 {
-    if (Store(diaType_, type)) RepaintNow();
+    if (platform::StoreChanged(diaType_, type)) RepaintNow();
 }
 
 void TDefDiagram::SetXmin(double v)
