@@ -16,8 +16,6 @@ libbenchmark-dev
 fonts-liberation
 locales
 fonts-dejavu-core
-xvfb
-xauth
 "
 
 missing=""
