@@ -41,6 +41,15 @@ std::optional<std::string> FromConfigFile(int number)
     return std::nullopt;
 }
 
+// The default table.
+std::optional<std::string> DefaultComDevicePath(int number)
+{
+    if (number >= 1 && number <= 4) return "/dev/ttyS" + std::to_string(number - 1);
+    if (number >= 5 && number <= 12) return "/dev/ttyUSB" + std::to_string(number - 5);
+    if (number >= 13 && number <= 20) return "/dev/ttyACM" + std::to_string(number - 13);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<int> ComPortNumber(std::string_view name)
@@ -59,13 +68,6 @@ std::optional<int> ComPortNumber(std::string_view name)
     return n;
 }
 
-std::optional<std::string> DefaultComDevicePath(int number)
-{
-    if (number >= 1 && number <= 4) return "/dev/ttyS" + std::to_string(number - 1);
-    if (number >= 5 && number <= 12) return "/dev/ttyUSB" + std::to_string(number - 5);
-    if (number >= 13 && number <= 20) return "/dev/ttyACM" + std::to_string(number - 13);
-    return std::nullopt;
-}
 
 std::optional<std::string> ComDevicePath(std::string_view name)
 {

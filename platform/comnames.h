@@ -19,7 +19,4 @@ std::optional<int> ComPortNumber(std::string_view name);
 // is not mapped.
 std::optional<std::string> ComDevicePath(std::string_view name);
 
-// The default table alone.
-std::optional<std::string> DefaultComDevicePath(int number);
-
 }  // namespace platform
