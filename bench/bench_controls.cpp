@@ -2,7 +2,7 @@
 // needle meter's repaint (every changed reading, up to every 10 ms on four
 // meters) and the load of a full sensor definition file.
 #include "measure/controls/DefAmm.h"
-#include "measure/controls/defunit.h"
+#include "measure/logic/defunit.h"
 #include "support/deffiles.h"
 #include "support/qtapp.h"
 

@@ -1,5 +1,7 @@
 #include "RSCOM.h"
 
+#include "platform/core/unit.h"
+
 #include <string_view>
 
 namespace rscom {
@@ -128,22 +130,17 @@ void Rscom::WaitMs(double ms)
 }
 
 namespace {
-std::unique_ptr<Rscom>& Instance()
+platform::UnitSlot<Rscom>& Slot()
 {
-    static std::unique_ptr<Rscom> unit;
-    if (!unit) unit = std::make_unique<Rscom>(platform::SystemPorts(), platform::ProcessClock());
-    return unit;
+    static platform::UnitSlot<Rscom> slot(
+        [] { return std::make_unique<Rscom>(platform::SystemPorts(), platform::ProcessClock()); });
+    return slot;
 }
 }  // namespace
 
-Rscom& Com() { return *Instance(); }
+Rscom& Com() { return Slot().Get(); }
 
-std::unique_ptr<Rscom> ReplaceCom(std::unique_ptr<Rscom> unit)
-{
-    auto before = std::move(Instance());
-    Instance() = unit ? std::move(unit) : std::make_unique<Rscom>(platform::SystemPorts(), platform::ProcessClock());
-    return before;
-}
+std::unique_ptr<Rscom> ReplaceCom(std::unique_ptr<Rscom> unit) { return Slot().Replace(std::move(unit)); }
 
 }  // namespace rscom
 

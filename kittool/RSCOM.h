@@ -6,8 +6,8 @@
 // fresh one in place with their own port provider and clock.
 #pragma once
 
-#include "platform/commport.h"
-#include "platform/mmtimer.h"
+#include "platform/core/commport.h"
+#include "platform/core/mmtimer.h"
 
 #include <cstdint>
 #include <memory>

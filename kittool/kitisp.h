@@ -8,7 +8,7 @@
 #pragma once
 
 #include "kithex.h"
-#include "platform/mmtimer.h"
+#include "platform/core/mmtimer.h"
 
 #include <cstdint>
 #include <initializer_list>

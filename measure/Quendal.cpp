@@ -1,7 +1,7 @@
 // The measurement program.
 #include "measure/velmora.h"
-#include "platform/graphiccontrol.h"
-#include "platform/vclapp.h"
+#include "platform/qt/graphiccontrol.h"
+#include "platform/qt/vclapp.h"
 
 #include <QApplication>
 

@@ -4,10 +4,10 @@
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
-#include "platform/canvas.h"
-#include "platform/rxlabel.h"
-#include "platform/rxswitch.h"
-#include "platform/vclapp.h"
+#include "platform/qt/canvas.h"
+#include "platform/qt/rxlabel.h"
+#include "platform/qt/rxswitch.h"
+#include "platform/qt/vclapp.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -30,6 +30,10 @@ using namespace platform;
 TForm1* Form1 = nullptr;
 
 namespace {
+
+// The measurement interface in use; looked up at each use, since tests put
+// a fresh hardware layer in place.
+velmhard::Devices& Dev() { return velmhard::Hardware(); }
 
 // The address behind the about page's link label.
 constexpr const char* kAuthorWebPage = "https://quendal.example.org/";
@@ -282,10 +286,10 @@ void TForm1::Timer1Timer()
 {
     // The mirror first: outputs that a program step wrote show on the switches,
     // and each switch it changes writes the pattern as it then stands.
-    const std::int32_t kept = GetLastOutputs();
+    const std::int32_t kept = Dev().GetLastOutputs();
     for (TRxSwitch* sw : Switches) sw->SetStateOn((sw->Tag & kept) != 0);
 
-    const std::int32_t inputs = ReadInputs();
+    const std::int32_t inputs = Dev().ReadInputs();
     if (inputs < 0) {
         NoHardClick();
         return;
@@ -295,7 +299,7 @@ void TForm1::Timer1Timer()
 
     std::int32_t a[4];
     for (int c = 0; c < 4; ++c) {
-        a[c] = ReadAnalogIn(c + 1);
+        a[c] = Dev().ReadAnalogIn(c + 1);
         if (a[c] < 0) {
             NoHardClick();
             return;
@@ -320,12 +324,12 @@ void TForm1::RxSwitch1Off()
     for (TRxSwitch* sw : Switches)
         if (sw->StateOn()) sum += sw->Tag;
     Counterout->SetValue(std::to_string(sum));
-    WriteOutputs(sum);
+    Dev().WriteOutputs(sum);
 }
 
 void TForm1::NoHardClick()
 {
-    CloseHardware();
+    Dev().CloseHardware();
     SetSimpleText(kNoHardwareText);
 }
 

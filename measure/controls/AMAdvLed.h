@@ -3,7 +3,7 @@
 // its olive background in the colour of the panel it sits on.
 #pragma once
 
-#include "platform/graphiccontrol.h"
+#include "platform/qt/graphiccontrol.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 // from a strip of ten cells (the digits 0 to 9 from left to right).
 #pragma once
 
-#include "platform/graphiccontrol.h"
+#include "platform/qt/graphiccontrol.h"
 
 #include <QImage>
 

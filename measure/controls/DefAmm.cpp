@@ -1,6 +1,6 @@
 #include "DefAmm.h"
 
-#include "platform/rounding.h"
+#include "platform/core/rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 // an offscreen picture and puts it on the screen in one copy.
 #pragma once
 
-#include "measure/controls/defunit.h"
-#include "platform/graphiccontrol.h"
+#include "measure/logic/defunit.h"
+#include "platform/qt/graphiccontrol.h"
 
 #include <cstdint>
 #include <string>

@@ -15,11 +15,11 @@
 // event instead.
 #pragma once
 
-#include "measure/controls/DefDiagramScale.h"
-#include "measure/controls/defunit.h"
-#include "platform/canvas.h"
-#include "platform/colors.h"
-#include "platform/graphiccontrol.h"
+#include "measure/logic/DefDiagramScale.h"
+#include "measure/logic/defunit.h"
+#include "platform/qt/canvas.h"
+#include "platform/core/colors.h"
+#include "platform/qt/graphiccontrol.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "velmhard.h"
 
-#include "platform/rounding.h"
+#include "platform/core/rounding.h"
+#include "platform/core/unit.h"
 
 #include <cmath>
 #include <numbers>
@@ -239,23 +240,17 @@ std::int32_t VelmHard::ReadControlPort()
 }
 
 namespace {
-std::unique_ptr<VelmHard>& Instance()
+platform::UnitSlot<VelmHard>& Slot()
 {
-    static std::unique_ptr<VelmHard> unit;
-    if (!unit) unit = std::make_unique<VelmHard>(platform::SystemPorts(), platform::ProcessClock());
-    return unit;
+    static platform::UnitSlot<VelmHard> slot(
+        [] { return std::make_unique<VelmHard>(platform::SystemPorts(), platform::ProcessClock()); });
+    return slot;
 }
 }  // namespace
 
-VelmHard& Hardware() { return *Instance(); }
+VelmHard& Hardware() { return Slot().Get(); }
 
-std::unique_ptr<VelmHard> ReplaceHardware(std::unique_ptr<VelmHard> unit)
-{
-    auto before = std::move(Instance());
-    Instance() = unit ? std::move(unit)
-                      : std::make_unique<VelmHard>(platform::SystemPorts(), platform::ProcessClock());
-    return before;
-}
+std::unique_ptr<VelmHard> ReplaceHardware(std::unique_ptr<VelmHard> unit) { return Slot().Replace(std::move(unit)); }
 
 }  // namespace velmhard
 
@@ -270,12 +265,12 @@ void StartStopwatch() { Hardware().StartStopwatch(); }
 std::uint32_t StopwatchElapsed() { return Hardware().StopwatchElapsed(); }
 void SwitchRts(bool on) { Hardware().SwitchRts(on); }
 void SwitchDtr(bool on) { Hardware().SwitchDtr(on); }
-std::int32_t GetHardwareType() { return Hardware().state.hardwareType; }
-std::int32_t GetSerialPortNumber() { return Hardware().state.serialPortNumber; }
+std::int32_t GetHardwareType() { return Hardware().GetHardwareType(); }
+std::int32_t GetSerialPortNumber() { return Hardware().GetSerialPortNumber(); }
 std::int32_t ReadAnalogIn(std::int32_t channel) { return Hardware().ReadAnalogIn(channel); }
 void WriteAnalogOut(std::int32_t channel, std::int32_t value) { Hardware().WriteAnalogOut(channel, value); }
 void WriteOutputs(std::int32_t value) { Hardware().WriteOutputs(value); }
-std::int32_t GetLastOutputs() { return Hardware().state.lastOutputs; }
+std::int32_t GetLastOutputs() { return Hardware().GetLastOutputs(); }
 std::int32_t ReadInputs() { return Hardware().ReadInputs(); }
 void WriteControlPort(std::int32_t value) { Hardware().WriteControlPort(value); }
 std::int32_t ReadStartButton() { return Hardware().ReadStartButton(); }

@@ -5,8 +5,9 @@
 // fresh one in place with its own port provider and clock.
 #pragma once
 
-#include "platform/commport.h"
-#include "platform/mmtimer.h"
+#include "measure/devices/devices.h"
+#include "platform/core/commport.h"
+#include "platform/core/mmtimer.h"
 
 #include <cstdint>
 #include <memory>
@@ -75,27 +76,30 @@ struct HardwareState {
     std::uint32_t stopwatchStart = 0;
 };
 
-class VelmHard {
+class VelmHard final : public Devices {
 public:
     VelmHard(platform::PortProvider& ports, platform::Clock& clock) : ports_(ports), clock_(clock) {}
 
     bool OpenSerialPort(const std::string& settings);
-    void CloseHardware();
     void BusyWaitMs(std::uint32_t ms);
     void SendByte(std::int32_t value);
     std::int32_t ReceiveByte();
-    void StartStopwatch() { state.stopwatchStart = TimerMs(); }
-    std::uint32_t StopwatchElapsed() { return TimerMs() - state.stopwatchStart; }
     void SwitchRts(bool on);
     void SwitchDtr(bool on);
+    std::int32_t GetSerialPortNumber() { return state.serialPortNumber; }
 
-    std::int32_t ReadAnalogIn(std::int32_t channel);
-    void WriteAnalogOut(std::int32_t channel, std::int32_t value);
-    void WriteOutputs(std::int32_t value);
-    std::int32_t ReadInputs();
-    void WriteControlPort(std::int32_t value);
-    std::int32_t ReadStartButton();
-    std::int32_t ReadControlPort();
+    std::int32_t GetHardwareType() override { return state.hardwareType; }
+    std::int32_t ReadAnalogIn(std::int32_t channel) override;
+    std::int32_t ReadInputs() override;
+    std::int32_t GetLastOutputs() override { return state.lastOutputs; }
+    void WriteOutputs(std::int32_t value) override;
+    void WriteAnalogOut(std::int32_t channel, std::int32_t value) override;
+    void WriteControlPort(std::int32_t value) override;
+    std::int32_t ReadStartButton() override;
+    std::int32_t ReadControlPort() override;
+    void StartStopwatch() override { state.stopwatchStart = TimerMs(); }
+    std::uint32_t StopwatchElapsed() override { return TimerMs() - state.stopwatchStart; }
+    void CloseHardware() override;
 
     std::uint32_t TimerMs() { return clock_.NowMs(); }
 
@@ -111,7 +115,8 @@ private:
 // The process-wide unit, on the system ports and the process clock.
 VelmHard& Hardware();
 // Puts `unit` in place of the process-wide one and returns the one it replaces;
-// nullptr goes back to a fresh unit on the system ports and clock.
+// nullptr goes back to a fresh unit on the system ports and clock. Whatever
+// was given the old unit as its Devices must be made again.
 std::unique_ptr<VelmHard> ReplaceHardware(std::unique_ptr<VelmHard> unit);
 
 // The serial time-outs every port of this layer runs with.

@@ -1,8 +1,9 @@
 #include "velmrun.h"
 
 #include "measure/devices/velmhard.h"
-#include "platform/numformat.h"
-#include "platform/rounding.h"
+#include "platform/core/numformat.h"
+#include "platform/core/rounding.h"
+#include "platform/core/unit.h"
 
 #include <algorithm>
 #include <charconv>
@@ -94,16 +95,6 @@ bool IsHigh(char c) { return c == '1' || c == 'I'; }
 
 // ---- Production services ------------------------------------------------
 
-std::int32_t HardwareDevices::ReadAnalogIn(std::int32_t channel) { return ::ReadAnalogIn(channel); }
-std::int32_t HardwareDevices::ReadInputs() { return ::ReadInputs(); }
-std::int32_t HardwareDevices::GetLastOutputs() { return ::GetLastOutputs(); }
-void HardwareDevices::WriteOutputs(std::int32_t value) { ::WriteOutputs(value); }
-void HardwareDevices::WriteAnalogOut(std::int32_t channel, std::int32_t value) { ::WriteAnalogOut(channel, value); }
-void HardwareDevices::WriteControlPort(std::int32_t value) { ::WriteControlPort(value); }
-std::int32_t HardwareDevices::ReadStartButton() { return ::ReadStartButton(); }
-std::int32_t HardwareDevices::ReadControlPort() { return ::ReadControlPort(); }
-void HardwareDevices::StartStopwatch() { ::StartStopwatch(); }
-std::uint32_t HardwareDevices::StopwatchElapsed() { return ::StopwatchElapsed(); }
 
 void TerminalBell::Beep()
 {
@@ -132,11 +123,10 @@ char SystemNumberFormat::DecimalSeparator()
 
 Services SystemServices()
 {
-    static HardwareDevices devices;
     static TerminalBell bell;
     static ClockRandom random(platform::ProcessClock());
     static SystemNumberFormat numbers;
-    return {devices, platform::ProcessClock(), platform::ProcessKeys(), bell, random, numbers};
+    return {velmhard::Hardware(), platform::ProcessClock(), platform::ProcessKeys(), bell, random, numbers};
 }
 
 // ---- Text helpers ------------------------------------------------------
@@ -483,7 +473,7 @@ void VelmRun::DoWait(std::string_view s)
 void VelmRun::DoWrite(std::string_view s)
 {
     const std::string_view t = Mid(s, 11, 100);
-    Devices& dev = services_.devices;
+    velmhard::Devices& dev = services_.devices;
     std::string out;
     std::size_t p = 0;
     const auto at = [&t, &p](std::string_view keyword) {
@@ -512,7 +502,7 @@ void VelmRun::DoWrite(std::string_view s)
 
 std::int32_t VelmRun::EvaluateOperand(std::string_view text)
 {
-    Devices& dev = services_.devices;
+    velmhard::Devices& dev = services_.devices;
     services_.random.Randomize();
     std::int32_t r = -1;
     if (Has(text, "ZAHL")) r = state.numberRegister;
@@ -537,7 +527,7 @@ std::int32_t VelmRun::PassesOfLine() const
 
 bool VelmRun::EvaluateCondition(std::string_view c)
 {
-    Devices& dev = services_.devices;
+    velmhard::Devices& dev = services_.devices;
     const std::string up = UpperCase(c);
     const std::string_view t = StripIndentView(up);
     bool r = false;
@@ -724,23 +714,18 @@ std::int32_t VelmRun::EndIf(std::int32_t pc)
 // ---- The process-wide unit ---------------------------------------------
 
 namespace {
-// Made at first use and never empty after, so that the runner's thread may
-// read the step delay through it.
-std::unique_ptr<VelmRun>& Instance()
+// Never empty once made, so that the runner's thread may read the step delay
+// through it.
+platform::UnitSlot<VelmRun>& Slot()
 {
-    static std::unique_ptr<VelmRun> unit = std::make_unique<VelmRun>(SystemServices());
-    return unit;
+    static platform::UnitSlot<VelmRun> slot([] { return std::make_unique<VelmRun>(SystemServices()); });
+    return slot;
 }
 }  // namespace
 
-VelmRun& Interpreter() { return *Instance(); }
+VelmRun& Interpreter() { return Slot().Get(); }
 
-std::unique_ptr<VelmRun> ReplaceInterpreter(std::unique_ptr<VelmRun> unit)
-{
-    auto before = std::move(Instance());
-    Instance() = unit ? std::move(unit) : std::make_unique<VelmRun>(SystemServices());
-    return before;
-}
+std::unique_ptr<VelmRun> ReplaceInterpreter(std::unique_ptr<VelmRun> unit) { return Slot().Replace(std::move(unit)); }
 
 }  // namespace velmrun
 

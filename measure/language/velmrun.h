@@ -10,8 +10,9 @@
 // Windows-1252 bytes throughout.
 #pragma once
 
-#include "platform/keystate.h"
-#include "platform/mmtimer.h"
+#include "measure/devices/devices.h"
+#include "platform/core/keystate.h"
+#include "platform/core/mmtimer.h"
 
 #include <array>
 #include <atomic>
@@ -43,23 +44,6 @@ public:
     virtual void Clear() = 0;
 };
 
-// The device routines and the stopwatch that program steps use; readings are
-// negative on failure and go into the program unchecked.
-class Devices {
-public:
-    virtual ~Devices() = default;
-    virtual std::int32_t ReadAnalogIn(std::int32_t channel) = 0;
-    virtual std::int32_t ReadInputs() = 0;
-    virtual std::int32_t GetLastOutputs() = 0;
-    virtual void WriteOutputs(std::int32_t value) = 0;
-    virtual void WriteAnalogOut(std::int32_t channel, std::int32_t value) = 0;
-    virtual void WriteControlPort(std::int32_t value) = 0;
-    virtual std::int32_t ReadStartButton() = 0;
-    virtual std::int32_t ReadControlPort() = 0;
-    virtual void StartStopwatch() = 0;
-    virtual std::uint32_t StopwatchElapsed() = 0;
-};
-
 // "SignalTon": the platform's default notification sound.
 class Beeper {
 public:
@@ -86,7 +70,8 @@ public:
 
 // What an interpreter runs on; the objects must outlive it.
 struct Services {
-    Devices& devices;
+    // Readings go into the program unchecked.
+    velmhard::Devices& devices;
     platform::Clock& clock;  // the millisecond timer of the run clock
     platform::KeyState& keys;
     Beeper& beeper;
@@ -94,23 +79,9 @@ struct Services {
     NumberFormat& numbers;
 };
 
-// The production services: the hardware layer's free functions, the process
+// The production services: the process-wide hardware layer, the process
 // clock, the main thread's key record, the terminal bell, a generator seeded
 // from the process clock and the user's locale.
-class HardwareDevices final : public Devices {
-public:
-    std::int32_t ReadAnalogIn(std::int32_t channel) override;
-    std::int32_t ReadInputs() override;
-    std::int32_t GetLastOutputs() override;
-    void WriteOutputs(std::int32_t value) override;
-    void WriteAnalogOut(std::int32_t channel, std::int32_t value) override;
-    void WriteControlPort(std::int32_t value) override;
-    std::int32_t ReadStartButton() override;
-    std::int32_t ReadControlPort() override;
-    void StartStopwatch() override;
-    std::uint32_t StopwatchElapsed() override;
-};
-
 class TerminalBell final : public Beeper {
 public:
     void Beep() override;

@@ -1,5 +1,5 @@
 #include "diagramfixture.h"
-#include "platform/fpmath.h"
+#include "platform/core/fpmath.h"
 
 #include <QApplication>
 

@@ -17,7 +17,7 @@ protected:
     {
         VelmHardFixture::SetUp();
         velmrun::ReplaceInterpreter(std::make_unique<velmrun::VelmRun>(
-            velmrun::Services{devices, clock, keys, beeper, random, numbers}));
+            velmrun::Services{velmhard::Hardware(), clock, keys, beeper, random, numbers}));
     }
     void TearDown() override
     {
@@ -25,7 +25,6 @@ protected:
         VelmHardFixture::TearDown();
     }
 
-    velmrun::HardwareDevices devices;
     platform::KeyRecord keys;
     testsupport::FakeBeeper beeper;
     testsupport::FakeRandom random;

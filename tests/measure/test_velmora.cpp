@@ -4,7 +4,7 @@
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/velmora.h"
-#include "platform/rxswitch.h"
+#include "platform/qt/rxswitch.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
 

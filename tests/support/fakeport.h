@@ -3,8 +3,8 @@
 // after delays of virtual time, and log everything with virtual time stamps.
 #pragma once
 
-#include "platform/commport.h"
-#include "platform/mmtimer.h"
+#include "platform/core/commport.h"
+#include "platform/core/mmtimer.h"
 
 #include <cstdint>
 #include <deque>

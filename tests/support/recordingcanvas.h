@@ -3,7 +3,7 @@
 // canvas's, so layouts that measure texts come out as on the screen.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/qt/canvas.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "measure/language/velmrun.h"
-#include "platform/mmtimer.h"
+#include "platform/core/mmtimer.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +77,7 @@ public:
 
 // Answers at once from its fields; `calls` holds every call but the
 // stopwatch's reads, as "WriteOutputs 8", "ReadAnalogIn 1" ...
-class FakeDevices final : public velmrun::Devices {
+class FakeDevices final : public velmhard::Devices {
 public:
     explicit FakeDevices(platform::Clock& clock) : clock_(clock) {}
 
@@ -106,6 +106,12 @@ public:
         stopwatchStart_ = clock_.NowMs();
     }
     std::uint32_t StopwatchElapsed() override { return clock_.NowMs() - stopwatchStart_; }
+    std::int32_t GetHardwareType() override { return hardwareType; }
+    void CloseHardware() override
+    {
+        Log("CloseHardware");
+        hardwareType = 0;
+    }
 
     // The calls that change something on the device.
     std::vector<std::string> Writes() const
@@ -121,6 +127,7 @@ public:
     std::int32_t startButton = 0;
     std::int32_t controlPort = 0;
     std::int32_t lastOutputs = 0;
+    std::int32_t hardwareType = 0;
     std::vector<std::string> calls;
     bool logging = true;
 

@@ -22,7 +22,7 @@
 // primitives to ImageCanvas (pixels) or to a recorder in the tests.
 #pragma once
 
-#include "platform/colors.h"
+#include "platform/core/colors.h"
 
 #include <QFont>
 #include <QFontMetrics>

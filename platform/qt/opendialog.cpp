@@ -1,6 +1,6 @@
 #include "opendialog.h"
 
-#include "platform/canvas.h"
+#include "platform/qt/canvas.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

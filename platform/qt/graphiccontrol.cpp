@@ -1,6 +1,6 @@
 #include "graphiccontrol.h"
 
-#include "platform/codepages.h"
+#include "platform/core/codepages.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

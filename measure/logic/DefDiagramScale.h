@@ -6,7 +6,7 @@
 // without a pixel, a range of zero, a logarithm of zero or less.
 #pragma once
 
-#include "platform/fpmath.h"
+#include "platform/core/fpmath.h"
 
 #include <array>
 #include <cstdint>

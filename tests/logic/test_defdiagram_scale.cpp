@@ -1,5 +1,5 @@
-#include "measure/controls/DefDiagramScale.h"
-#include "platform/fpmath.h"
+#include "measure/logic/DefDiagramScale.h"
+#include "platform/core/fpmath.h"
 
 #include <gtest/gtest.h>
 

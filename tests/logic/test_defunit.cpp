@@ -1,6 +1,6 @@
 #include "support/deffiles.h"
-#include "measure/controls/defunit.h"
-#include "platform/errors.h"
+#include "measure/logic/defunit.h"
+#include "platform/core/errors.h"
 
 #include <gtest/gtest.h>
 

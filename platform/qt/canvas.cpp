@@ -1,6 +1,6 @@
 #include "canvas.h"
 
-#include "platform/codepages.h"
+#include "platform/core/codepages.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "defunit.h"
 
-#include "platform/codepages.h"
-#include "platform/errors.h"
-#include "platform/rounding.h"
-#include "platform/textlines.h"
+#include "platform/core/codepages.h"
+#include "platform/core/errors.h"
+#include "platform/core/rounding.h"
+#include "platform/core/textlines.h"
 
 #include <algorithm>
 #include <charconv>

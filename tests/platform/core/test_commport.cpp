@@ -1,4 +1,4 @@
-#include "platform/commport.h"
+#include "platform/core/commport.h"
 
 #include <gtest/gtest.h>
 

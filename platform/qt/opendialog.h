@@ -1,7 +1,7 @@
 // The class library's open dialog over Qt's file dialog.
 #pragma once
 
-#include "platform/filedialog.h"
+#include "platform/core/filedialog.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "platform/codepages.h"
-#include "platform/colors.h"
-#include "platform/errors.h"
-#include "platform/textlines.h"
+#include "platform/core/codepages.h"
+#include "platform/core/colors.h"
+#include "platform/core/errors.h"
+#include "platform/core/textlines.h"
 
 #include <gtest/gtest.h>
 

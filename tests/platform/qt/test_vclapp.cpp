@@ -1,4 +1,4 @@
-#include "platform/vclapp.h"
+#include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/opendialog.h"
+#include "platform/qt/opendialog.h"
 
 #include <gtest/gtest.h>
 

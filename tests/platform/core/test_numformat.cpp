@@ -1,4 +1,4 @@
-#include "platform/numformat.h"
+#include "platform/core/numformat.h"
 #include "support/envguard.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/comnames.h"
+#include "platform/core/comnames.h"
 #include "support/envguard.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // No Qt here: the diagrams and the interpreter use it too.
 #pragma once
 
-#include "platform/filedialog.h"
+#include "platform/core/filedialog.h"
 
 #include <array>
 #include <cstddef>

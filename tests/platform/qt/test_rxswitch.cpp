@@ -1,4 +1,4 @@
-#include "platform/rxswitch.h"
+#include "platform/qt/rxswitch.h"
 #include "support/qtapp.h"
 
 #include <QTest>

@@ -6,8 +6,8 @@
 // the size changed since.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/colors.h"
+#include "platform/qt/canvas.h"
+#include "platform/core/colors.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
-#include "platform/comnames.h"
-#include "platform/termiosport.h"
+#include "platform/core/comnames.h"
+#include "platform/core/termiosport.h"
 #include "support/envguard.h"
 #include "support/ptydevice.h"
 
