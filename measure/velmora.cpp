@@ -4,6 +4,7 @@
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
+#include "measure/formparts.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
@@ -51,26 +52,6 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
-
-QFrame* Panel(QWidget* parent, const char* name, int x, int y, int w, int h,
-              QFrame::Shadow bevel = QFrame::Raised)
-{
-    auto* p = new QFrame(parent);
-    p->setObjectName(name);
-    p->setFrameStyle(QFrame::Panel | bevel);
-    p->setLineWidth(1);
-    p->setGeometry(x, y, w, h);
-    return p;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y)
-{
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(name);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
 
 }  // namespace
 

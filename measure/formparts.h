@@ -1,0 +1,14 @@
+// Small builders for the controls that the measurement window's pages place
+// by hand, at the positions and sizes the form declares.
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QWidget;
+
+// A beveled panel at x, y of w x h.
+QFrame* Panel(QWidget* parent, const char* name, int x, int y, int w, int h,
+              QFrame::Shadow bevel = QFrame::Raised);
+// A label sized to its text (UTF-8) at x, y.
+QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
