@@ -1,7 +1,8 @@
 #include "comnames.h"
 
+#include "safefile.h"
+
 #include <cstdlib>
-#include <fstream>
 
 namespace platform {
 
@@ -23,22 +24,17 @@ std::string ConfigFilePath()
     return {};
 }
 
+// A mapping file holds a few lines per adapter; anything far larger, a FIFO
+// or a device at its place is no mapping and is not read.
+constexpr std::size_t kMaxMappingBytes = 64 * 1024;
+
 std::optional<std::string> FromConfigFile(int number)
 {
     const std::string file = ConfigFilePath();
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string_view l = Trim(line);
-        if (l.empty() || l.front() == '#') continue;
-        const auto eq = l.find('=');
-        if (eq == std::string_view::npos) continue;
-        if (ComPortNumber(Trim(l.substr(0, eq))) != number) continue;
-        std::string_view path = Trim(l.substr(eq + 1));
-        if (!path.empty()) return std::string(path);
-    }
-    return std::nullopt;
+    const FileRead read = ReadRegularFile(file, kMaxMappingBytes);
+    if (read.error != FileError::None) return std::nullopt;
+    return ComPathFromMapping(read.bytes, number);
 }
 
 // The default table.
@@ -68,6 +64,21 @@ std::optional<int> ComPortNumber(std::string_view name)
     return n;
 }
 
+std::optional<std::string> ComPathFromMapping(std::string_view text, int number)
+{
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view l = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (l.empty() || l.front() == '#') continue;
+        const auto eq = l.find('=');
+        if (eq == std::string_view::npos) continue;
+        if (ComPortNumber(Trim(l.substr(0, eq))) != number) continue;
+        std::string_view path = Trim(l.substr(eq + 1));
+        if (!path.empty()) return std::string(path);
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> ComDevicePath(std::string_view name)
 {

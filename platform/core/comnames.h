@@ -1,6 +1,7 @@
 // Maps the Windows port names "COM1" ... onto Linux device paths:
 // the environment variable COMn, else a line COMn=PATH in
-// $XDG_CONFIG_HOME/comports (default ~/.config/comports), else the default
+// $XDG_CONFIG_HOME/comports (default ~/.config/comports; a regular file of
+// at most 64 KiB, else it is ignored), else the default
 // table COM1-4 -> /dev/ttyS0-3, COM5-12 -> /dev/ttyUSB0-7,
 // COM13-20 -> /dev/ttyACM0-7.
 #pragma once
@@ -14,6 +15,11 @@ namespace platform {
 // The n of "COMn" (case as Windows: any), 1 to 255 without leading zeros;
 // nothing for any other name.
 std::optional<int> ComPortNumber(std::string_view name);
+
+// The path that the lines COMn=PATH of a mapping file's text give port
+// `number`: the first such line with a path; blank lines and lines starting
+// with "#" are skipped. Nothing when no line maps it.
+std::optional<std::string> ComPathFromMapping(std::string_view text, int number);
 
 // The device path for the port name; nothing when the name is no COM name or
 // is not mapped.

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::ComDevicePath;
@@ -67,4 +68,30 @@ TEST_F(ComNames, HomeConfigWhenXdgIsUnset)
     std::filesystem::create_directories(dir_ / ".config");
     std::ofstream(dir_ / ".config" / "comports") << "COM7=/dev/ttyUSB0\n";
     EXPECT_EQ(ComDevicePath("COM7"), "/dev/ttyUSB0");
+}
+
+// A FIFO would block a plain read until a writer came; a huge file is no
+// mapping. Both are passed over for the default table.
+TEST_F(ComNames, MappingThatIsNoSmallRegularFileIsIgnored)
+{
+    ASSERT_EQ(mkfifo((dir_ / "comports").c_str(), 0600), 0);
+    EXPECT_EQ(ComDevicePath("COM3"), "/dev/ttyS2");
+    std::filesystem::remove(dir_ / "comports");
+
+    std::string big = "COM3=/dev/ttyUSB4\n";
+    big.resize(64 * 1024 + 1, '#');
+    WriteConfig(big);
+    EXPECT_EQ(ComDevicePath("COM3"), "/dev/ttyS2");
+    big.resize(64 * 1024);
+    WriteConfig(big);
+    EXPECT_EQ(ComDevicePath("COM3"), "/dev/ttyUSB4");
+}
+
+TEST(ComPathFromMapping, LinesOfTheText)
+{
+    const std::string text = "\r\n# COM1=/dev/no\nCOM1\n COM1 =  \nCOM1 = /dev/ttyUSB3 \r\nCOM1=/dev/later\nCOM2=/dev/x";
+    EXPECT_EQ(platform::ComPathFromMapping(text, 1), "/dev/ttyUSB3");
+    EXPECT_EQ(platform::ComPathFromMapping(text, 2), "/dev/x");  // no line end at the end
+    EXPECT_FALSE(platform::ComPathFromMapping(text, 3));
+    EXPECT_FALSE(platform::ComPathFromMapping("", 1));
 }

@@ -1,0 +1,51 @@
+// The HEX loader on an arbitrary file; the first byte chooses "Load Hex" or
+// "Reload" (the listing that restarts after 260 lines).
+#include "targets.h"
+
+#include "kittool/kithex.h"
+
+#include <sstream>
+#include <string>
+
+namespace fuzztargets {
+
+namespace {
+class CountingListing final : public kithex::ListingSink {
+public:
+    void ClearListing() override { lines = 0; }
+    void AddListingLine(const std::string& line) override
+    {
+        ++lines;
+        // A record's line: its address and up to 16 bytes of three
+        // characters; the rest of its 255 bytes on one continuation line.
+        const bool continuation = line.starts_with("     ");
+        Require(line.size() <= (continuation ? 5 + (255 - 16) * 3 : 5 + 16 * 3));
+    }
+    std::size_t lines = 0;
+};
+}  // namespace
+
+int HexFile(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    const bool reload = (data[0] & 1) != 0;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    CountingListing listing;
+    kithex::Loaded out;
+    out.image.fill(0x5A);
+    out.top = 0x1234;
+    const auto result = kithex::LoadHex(in, listing, reload, out);
+    if (result == kithex::LoadResult::Rejected) {
+        Require(out.top == 0x1234);
+        return 0;
+    }
+    // The image holds the flash and nothing else.
+    Require(out.top < kithex::kFlashBytes);
+    for (std::size_t a = std::size_t(out.top) + 1; a < kithex::kFlashBytes; ++a) Require(out.image[a] == 0xFF);
+    if (reload) Require(listing.lines <= 262);
+    return 0;
+}
+
+}  // namespace fuzztargets
+
+VK_FUZZ_ENTRY(HexFile)
