@@ -65,10 +65,17 @@ bool VelmHard::OpenSerialPort(const std::string& settings)
     state.port = name.empty() ? nullptr : ports_.Open(name);
     state.serialHandle = state.port ? HardwareState::Handle::Open : HardwareState::Handle::Invalid;
 
+    // Every failed step leaves the failed open's state: a port kept open
+    // without its time-outs would block the next read for ever.
+    const auto failed = [this] {
+        state.port.reset();
+        state.serialHandle = HardwareState::Handle::Invalid;
+        return false;
+    };
     const auto line = platform::ParseLineSettings(settings);
-    if (!line) return false;
-    if (!state.port || !state.port->SetLineSettings(*line)) return false;
-    if (!state.port->SetTimeouts(kSerialTimeouts)) return false;
+    if (!line) return failed();
+    if (!state.port || !state.port->SetLineSettings(*line)) return failed();
+    if (!state.port->SetTimeouts(kSerialTimeouts)) return failed();
     // A line that cannot be switched (a pseudo-terminal) is not an error.
     state.port->SetRts(false);
     state.port->SetDtr(true);
@@ -86,8 +93,11 @@ void VelmHard::CloseHardware()
 
 void VelmHard::BusyWaitMs(std::uint32_t ms)
 {
-    const std::uint32_t t0 = TimerMs();
-    while (std::uint32_t(TimerMs() - t0) < ms) clock_.Spin();
+    // Against the time of the call, not the millisecond counter's last step:
+    // the counter can step twice within little more than one millisecond.
+    const std::uint64_t t0 = clock_.NowNs();
+    const std::uint64_t span = std::uint64_t{ms} * 1000000u;
+    while (clock_.NowNs() - t0 < span) clock_.Spin();
 }
 
 void VelmHard::SendByte(std::int32_t value)

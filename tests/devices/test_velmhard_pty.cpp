@@ -79,3 +79,15 @@ TEST_F(OnPty, InterfaceAtAnotherRateDoesNotAnswer)
     velmhard::Hardware().state.hardwareType = hwSios;
     EXPECT_EQ(ReadAnalogIn(1), -1);
 }
+
+TEST_F(OnPty, ModeTextThePtyRefusesLeavesNoPortOpen)
+{
+    // 12345 baud is no rate a terminal takes.
+    EXPECT_FALSE(OpenSerialPort("COM5:12345,N,8,2"));
+    EXPECT_EQ(GetSerialPortNumber(), 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReceiveByte(), -1);  // at once, not blocked on a port without time-outs
+    EXPECT_LT(MsSince(t0), 150.0);
+    // The port was closed: it opens again, exclusively.
+    EXPECT_TRUE(OpenSerialPort("COM5:19200,N,8,2"));
+}
