@@ -1,6 +1,8 @@
 #include "ptydevice.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -75,6 +77,8 @@ PtyDevice::PtyDevice(std::shared_ptr<FakeDevice> device) : device_(std::move(dev
         return;
     }
     fcntl(master_, F_SETFD, FD_CLOEXEC);
+    // A full line never blocks the device's thread, so it always sees stop_.
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     slavePath_ = name;
     thread_ = std::thread([this] { Serve(); });
@@ -90,12 +94,35 @@ PtyDevice::~PtyDevice()
 
 void PtyDevice::Inject(const std::vector<std::uint8_t>& bytes) { WriteAll(master_, bytes.data(), bytes.size()); }
 
+void PtyDevice::Babble(std::uint8_t byte) { babble_ = byte; }
+
+void PtyDevice::HangUpAfterMs(int delayMs)
+{
+    hangUpAtNs_ = std::int64_t(platform::SystemClock().NowNs()) + std::int64_t(delayMs) * 1000000;
+}
+
 void PtyDevice::Serve()
 {
     Line line(master_);
+    std::uint8_t noise[256];
     while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN)) continue;
+        const std::int64_t hangUpAt = hangUpAtNs_;
+        if (hangUpAt >= 0 && std::int64_t(platform::SystemClock().NowNs()) >= hangUpAt) {
+            // Both of the device's descriptors: the program's is the last slave.
+            close(slave_);
+            close(master_);
+            slave_ = master_ = -1;
+            return;
+        }
+        const int babble = babble_;
+        pollfd p{master_, short(POLLIN | (babble >= 0 ? POLLOUT : 0)), 0};
+        const int timeoutMs = hangUpAt >= 0 ? 1 : 20;
+        if (poll(&p, 1, timeoutMs) <= 0) continue;
+        if (p.revents & POLLOUT) {
+            std::fill(std::begin(noise), std::end(noise), std::uint8_t(babble));
+            (void)!write(master_, noise, sizeof noise);
+        }
+        if (!(p.revents & POLLIN)) continue;
         std::uint8_t buf[64];
         const ssize_t n = read(master_, buf, sizeof buf);
         for (ssize_t i = 0; i < n; ++i)

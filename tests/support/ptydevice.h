@@ -24,6 +24,12 @@ public:
     const std::string& SlavePath() const { return slavePath_; }
     // Writes bytes to the program now, from the test's thread.
     void Inject(const std::vector<std::uint8_t>& bytes);
+    // Sends `byte` without pause for as long as the program takes it, on top
+    // of the device's answers.
+    void Babble(std::uint8_t byte);
+    // The device side closes after `delayMs`, as an adapter pulled out: the
+    // program's reads see the hang-up (POLLHUP, then EIO). Returns at once.
+    void HangUpAfterMs(int delayMs);
 
 private:
     class Line;
@@ -34,6 +40,8 @@ private:
     int slave_ = -1;  // held open so that the master never sees a hang-up
     std::string slavePath_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> babble_{-1};  // the byte, or -1
+    std::atomic<std::int64_t> hangUpAtNs_{-1};
     std::thread thread_;
 };
 
