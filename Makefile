@@ -26,4 +26,24 @@ kit: build
 	@cd "$(KIT_DIR)" && "$(abspath $(BUILD))/kittool/Torvimo85"
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz build-tsan
+
+# ---- Fuzzing and ThreadSanitizer ----
+# `make fuzz` builds the fuzz targets with clang (fuzz/, build-fuzz) and runs
+# each for FUZZ_SECONDS; `make fuzz FUZZ_TARGETS="hexfile"` runs only those.
+# `make tsan` runs the tests that use a second thread under ThreadSanitizer.
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS ?=
+.PHONY: fuzz-setup fuzz-build fuzz tsan
+fuzz-setup:
+	@./scripts/setup-deps.sh --fuzz
+
+fuzz-build: fuzz-setup
+	@CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@./fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+tsan: setup
+	@JOBS=$(JOBS) ./scripts/run-tsan.sh

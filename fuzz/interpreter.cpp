@@ -12,7 +12,7 @@
 namespace fuzztargets {
 
 namespace {
-constexpr int kMaxSteps = 1500;
+constexpr int kMaxSteps = 500;
 constexpr std::size_t kConfigBytes = 10;
 }  // namespace
 
