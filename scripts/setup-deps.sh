@@ -16,6 +16,8 @@ libbenchmark-dev
 fonts-liberation
 locales
 fonts-dejavu-core
+libcanberra-dev
+poppler-utils
 "
 
 missing=""
