@@ -7,6 +7,12 @@
 
 #include <chrono>
 
+namespace {
+
+constexpr auto kSpin = std::chrono::microseconds(100);
+
+}  // namespace
+
 Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbstractButton* runButton,
                TPopupMenu* editMenu)
     : Memo(memo), ListBox(listBox), RunButton(runButton), EditMenu(editMenu)
@@ -61,6 +67,10 @@ void Runner::Execute()
         stepDone_ = false;
         lock.unlock();
         QMetaObject::invokeMethod(&mainThread_, [this] { HandedOverStep(); }, Qt::QueuedConnection);
+        // Most steps take a few microseconds: waiting for them without
+        // going to sleep saves the worker's wake-up on every step.
+        const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        while (!stepDone_.load() && std::chrono::steady_clock::now() < spinUntil) std::this_thread::yield();
         lock.lock();
         wake_.wait(lock, [this] { return stepDone_ || quit_; });
         if (quit_) return;

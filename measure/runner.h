@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QObject>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -67,7 +68,7 @@ private:
     std::condition_variable wake_;
     bool running_ = false;
     bool quit_ = false;
-    bool stepDone_ = false;
+    std::atomic<bool> stepDone_{false};
     std::int32_t delayMs_ = 0;  // the step delay as the last step found it
     QObject mainThread_;        // receives the handed-over steps
     std::thread worker_;

@@ -21,7 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -32,6 +32,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 using platform::FromAnsi;
@@ -45,8 +46,6 @@ public:
     void Beep() override { platform::PlayDesktopBell(); }
 };
 
-constexpr int kItemBytes = Qt::UserRole;
-
 // The list shows a tab as the width of one average character, as the list
 // of the class library did with its tab stops of four dialog units.
 QString DisplayText(const std::string& item)
@@ -54,13 +53,6 @@ QString DisplayText(const std::string& item)
     QString text = FromAnsi(item);
     text.replace(QLatin1Char('\t'), QStringLiteral("  "));
     return text;
-}
-
-QListWidgetItem* MakeItem(const std::string& text)
-{
-    auto* item = new QListWidgetItem(DisplayText(text));
-    item->setData(kItemBytes, QByteArray(text.data(), qsizetype(text.size())));
-    return item;
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -193,48 +185,84 @@ void PrintListing(QPrinter& printer, const std::vector<std::string>& items)
 
 // ---- the program list and the memo ----
 
-std::int32_t ListBoxProgram::Count() const { return std::int32_t(list_->count()); }
+int ProgramItems::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(items_.size());
+}
+
+QVariant ProgramItems::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || std::size_t(index.row()) >= items_.size()) return {};
+    return DisplayText(items_[std::size_t(index.row())]);
+}
+
+void ProgramItems::SetItems(std::vector<std::string> items)
+{
+    beginResetModel();
+    items_ = std::move(items);
+    endResetModel();
+}
+
+void ProgramItems::Insert(std::int32_t index, const std::string& text)
+{
+    index = std::clamp(index, 0, std::int32_t(items_.size()));
+    beginInsertRows(QModelIndex(), index, index);
+    items_.insert(items_.begin() + index, text);
+    endInsertRows();
+}
+
+void ProgramItems::Delete(std::int32_t index)
+{
+    if (index < 0 || std::size_t(index) >= items_.size()) return;
+    beginRemoveRows(QModelIndex(), index, index);
+    items_.erase(items_.begin() + index);
+    endRemoveRows();
+}
+
+ListBoxProgram::ListBoxProgram(QListView* list) : list_(list), model_(new ProgramItems(list))
+{
+    list_->setModel(model_);
+}
+
+std::int32_t ListBoxProgram::Count() const { return std::int32_t(model_->Items().size()); }
 
 std::string ListBoxProgram::Item(std::int32_t index) const
 {
-    const QListWidgetItem* item = list_->item(index);
-    return item ? item->data(kItemBytes).toByteArray().toStdString() : std::string();
+    const auto& items = model_->Items();
+    return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)] : std::string();
 }
 
 void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 {
-    if (QListWidgetItem* item = list_->item(index)) item->setSelected(selected);
+    if (index < 0 || index >= Count()) return;
+    list_->selectionModel()->select(model_->index(index),
+                                    selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { list_->insertItem(index, MakeItem(text)); }
+void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { model_->Insert(index, text); }
 
-void ListBoxProgram::Delete(std::int32_t index) { delete list_->takeItem(index); }
+void ListBoxProgram::Delete(std::int32_t index) { model_->Delete(index); }
 
 bool ListBoxProgram::Selected(std::int32_t index) const
 {
-    const QListWidgetItem* item = list_->item(index);
-    return item && item->isSelected();
+    return index >= 0 && index < Count() && list_->selectionModel()->isSelected(model_->index(index));
 }
 
-void ListBoxProgram::ClearSelection() { list_->clearSelection(); }
+void ListBoxProgram::ClearSelection() { list_->selectionModel()->clearSelection(); }
 
-void ListBoxProgram::Select(std::int32_t index) { list_->setCurrentRow(index, QItemSelectionModel::Select); }
-
-std::int32_t ListBoxProgram::Caret() const { return std::int32_t(list_->currentRow()); }
-
-void ListBoxProgram::SetItems(const std::vector<std::string>& items)
+void ListBoxProgram::Select(std::int32_t index)
 {
-    list_->clear();
-    for (const auto& text : items) list_->addItem(MakeItem(text));
+    if (index < 0 || index >= Count()) return;
+    list_->selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::Select);
 }
 
-std::vector<std::string> ListBoxProgram::Items() const
+std::int32_t ListBoxProgram::Caret() const
 {
-    std::vector<std::string> items;
-    items.reserve(std::size_t(Count()));
-    for (std::int32_t i = 0; i < Count(); ++i) items.push_back(Item(i));
-    return items;
+    const QModelIndex current = list_->selectionModel()->currentIndex();
+    return current.isValid() ? std::int32_t(current.row()) : -1;
 }
+
+void ListBoxProgram::SetItems(std::vector<std::string> items) { model_->SetItems(std::move(items)); }
 
 void MemoOutput::AppendLine(std::string_view text) { memo_->appendPlainText(FromAnsi(text)); }
 
@@ -283,15 +311,17 @@ TProgramPage::~TProgramPage()
 
 void TProgramPage::CreateListBox()
 {
-    ListBox1 = new QListWidget;
+    ListBox1 = new QListView;
     ListBox1->setObjectName("ListBox1");
+    // One line height for all items: a long program lays out at once.
+    ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     platform::TFont bold;
     bold.SetSize(8);
     bold.Bold = true;
     ListBox1->setFont(platform::QtFontFor(bold));
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem*) { platform::Guarded([this] { ListBox1DblClick(); }); });
+    connect(ListBox1, &QListView::doubleClicked, this,
+            [this](const QModelIndex&) { platform::Guarded([this] { ListBox1DblClick(); }); });
 
     PopupMenu1 = new TPopupMenu(ListBox1);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -632,7 +662,7 @@ void TProgramPage::ButtonRUNClick()
         SetProgramCounter(0);
         PopupMenu1->AutoPopup = false;
         ButtonRUN->setText(QString::fromLatin1(Runner::kStop));
-        ListBox1->clearSelection();
+        list_->ClearSelection();
         if (list_->Count() > 0) list_->SetSelected(0, true);
         runner_->Resume();
     } else {

@@ -6,6 +6,7 @@
 #include "measure/language/velmnc.h"
 #include "measure/language/velmrun.h"
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,7 @@ class QDialog;
 class QFileDialog;
 class QFrame;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
@@ -38,11 +39,27 @@ namespace platform {
 class KeyRecorder;
 }
 
-// The program list: its items are the program, Windows-1252 bytes; the list
-// shows them converted.
+// The program list's items: the program, Windows-1252 bytes, shown converted.
+class ProgramItems final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const std::vector<std::string>& Items() const { return items_; }
+    void SetItems(std::vector<std::string> items);
+    void Insert(std::int32_t index, const std::string& text);
+    void Delete(std::int32_t index);
+
+private:
+    std::vector<std::string> items_;
+};
+
+// The program list as the interpreter and the editor reach it: the items,
+// the selection and the caret of ListBox1.
 class ListBoxProgram final : public velmrun::ProgramList, public velmnc::EditList {
 public:
-    explicit ListBoxProgram(QListWidget* list) : list_(list) {}
+    explicit ListBoxProgram(QListView* list);
 
     std::int32_t Count() const override;
     std::string Item(std::int32_t index) const override;
@@ -55,11 +72,12 @@ public:
     std::int32_t Caret() const override;
 
     // Replaces every item.
-    void SetItems(const std::vector<std::string>& items);
-    std::vector<std::string> Items() const;
+    void SetItems(std::vector<std::string> items);
+    const std::vector<std::string>& Items() const { return model_->Items(); }
 
 private:
-    QListWidget* list_;
+    QListView* list_;
+    ProgramItems* model_;
 };
 
 // The output window over the memo.
@@ -84,7 +102,7 @@ public:
     // Runs a modal dialog and returns its result; tests answer in its place.
     static std::function<int(QDialog&)>& ExecDialog();
 
-    QListWidget* ListBox1;
+    QListView* ListBox1;
     TPopupMenu* PopupMenu1;
     QAction *Lschen2, *Neu1, *ffnen1, *Speichern1, *Drucken1;
     QSplitter* Splitter2;
