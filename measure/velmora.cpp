@@ -5,12 +5,17 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
+#include "measure/velmora_program.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -101,6 +106,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     CreateAboutPage();
     CreateInOutPage();
+    Program = std::make_unique<TProgramPage>(*this, TabSheet6);
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -257,11 +263,42 @@ void TForm1::showEvent(QShowEvent* e)
     platform::Guarded([this] { FormShow(); });
 }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate()
+{
+    // The program runner, paused, and files dropped on the window.
+    Program->CreateRunner();
+    setAcceptDrops(true);
+}
 
-void TForm1::FormShow() {}
+void TForm1::FormShow()
+{
+    // The command pages' boxes, the empty program, the program-file dialogs'
+    // folder and the program named on the command line.
+    Program->ResetCommandPages();
+    Program->PutEmptyProgram();
+    Program->SetDialogFolders(QCoreApplication::applicationDirPath());
+    Program->LoadCommandLineProgram(QCoreApplication::arguments());
+}
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy()
+{
+    // The runner stops before the controls it uses go.
+    Program->StopRunner();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* e)
+{
+    QStringList paths;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    e->acceptProposedAction();
+    platform::Guarded([&] { Program->DropFiles(paths); });
+}
 
 void TForm1::Timer1Timer()
 {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -16,6 +17,7 @@ class QTimer;
 class TAMAdvLed;
 class TCounter;
 class TDefAnal;
+class TProgramPage;
 class TRxLabel;
 class TRxSwitch;
 
@@ -51,6 +53,8 @@ public:
     std::array<TAMAdvLed*, 8> Leds{};      // AMAdvLed2 .. AMAdvLed9
     std::array<TRxSwitch*, 8> Switches{};  // RxSwitch1 .. RxSwitch8, in component order
     QPushButton *NoHard, *HardFind;
+    // The page "Programm" with its program list, command pages and runner.
+    std::unique_ptr<TProgramPage> Program;
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
@@ -69,6 +73,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Files dropped anywhere on the window go to the program page.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void CreateAboutPage();

@@ -18,6 +18,8 @@ libbenchmark-dev
 fonts-liberation
 locales
 fonts-dejavu-core
+libcanberra-dev
+poppler-utils
 "
 # --fuzz: also clang and its runtime for libFuzzer (fuzz/), which only the
 # fuzzing needs; `make run` and `make test` stay on g++.

@@ -1,0 +1,120 @@
+#include "runner.h"
+
+#include "platform/qt/vclapp.h"
+
+#include <QAbstractButton>
+#include <QMetaObject>
+
+#include <chrono>
+
+namespace {
+
+constexpr auto kSpin = std::chrono::microseconds(100);
+
+}  // namespace
+
+Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbstractButton* runButton,
+               TPopupMenu* editMenu)
+    : Memo(memo), ListBox(listBox), RunButton(runButton), EditMenu(editMenu)
+{
+    worker_ = std::thread([this] { Execute(); });
+}
+
+Runner::~Runner() { Terminate(); }
+
+void Runner::Resume()
+{
+    {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+    }
+    wake_.notify_all();
+}
+
+void Runner::Suspend()
+{
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
+    }
+    // Cuts the sleep short.
+    wake_.notify_all();
+}
+
+bool Runner::Suspended() const
+{
+    std::lock_guard lock(mutex_);
+    return !running_;
+}
+
+void Runner::Terminate()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        running_ = false;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void Runner::Execute()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return running_ || quit_; });
+        if (quit_) return;
+        stepDone_ = false;
+        lock.unlock();
+        QMetaObject::invokeMethod(&mainThread_, [this] { HandedOverStep(); }, Qt::QueuedConnection);
+        // Most steps take a few microseconds: waiting for them without
+        // going to sleep saves the worker's wake-up on every step.
+        const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+        while (!stepDone_.load() && std::chrono::steady_clock::now() < spinUntil) std::this_thread::yield();
+        lock.lock();
+        wake_.wait(lock, [this] { return stepDone_ || quit_; });
+        if (quit_) return;
+        if (delayMs_ > 0)
+            wake_.wait_for(lock, std::chrono::milliseconds(delayMs_), [this] { return quit_ || !running_; });
+    }
+}
+
+void Runner::HandedOverStep()
+{
+    bool run = false;
+    {
+        std::lock_guard lock(mutex_);
+        run = running_ && !quit_;
+    }
+    std::exception_ptr failure;
+    if (run) {
+        try {
+            StepLine();
+        } catch (...) {
+            failure = std::current_exception();
+            EndRun();
+        }
+    }
+    const std::int32_t delay = StepDelayMs();
+    {
+        std::lock_guard lock(mutex_);
+        delayMs_ = delay;
+        stepDone_ = true;
+    }
+    wake_.notify_all();
+    // The worker is paused by now; the box may take its time.
+    if (failure) platform::Guarded([&] { std::rethrow_exception(failure); });
+}
+
+void Runner::StepLine()
+{
+    if (!ExecuteLine(Memo, ListBox)) EndRun();
+}
+
+void Runner::EndRun()
+{
+    SetProgramCounter(0);
+    RunButton->setText(QString::fromLatin1(kStart));
+    EditMenu->AutoPopup = true;
+    Suspend();
+}
