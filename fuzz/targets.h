@@ -18,6 +18,7 @@ int InterpreterLines(const std::uint8_t* data, std::size_t size);
 int LineSettingsText(const std::uint8_t* data, std::size_t size);
 int ComMappingFile(const std::uint8_t* data, std::size_t size);
 int KitSettingsFile(const std::uint8_t* data, std::size_t size);
+int ProgramFile(const std::uint8_t* data, std::size_t size);
 
 // A broken promise of the reader: abort, which both the fuzzer and the
 // suite report as a crash of that input.

@@ -1,9 +1,9 @@
 #include "runner.h"
 
+#include "platform/qt/queuedcall.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAbstractButton>
-#include <QMetaObject>
 
 #include <chrono>
 
@@ -66,7 +66,7 @@ void Runner::Execute()
         if (quit_) return;
         stepDone_ = false;
         lock.unlock();
-        QMetaObject::invokeMethod(&mainThread_, [this] { HandedOverStep(); }, Qt::QueuedConnection);
+        platform::QueueCall(&mainThread_, [this] { HandedOverStep(); });
         // Most steps take a few microseconds: waiting for them without
         // going to sleep saves the worker's wake-up on every step.
         const auto spinUntil = std::chrono::steady_clock::now() + kSpin;

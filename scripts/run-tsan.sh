@@ -6,7 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 # The pty device threads, the termios layer under them, and the runner.
-TESTS="platform_tests devices_tests kittool_tests device_fault_tests"
+TESTS="platform_tests devices_tests kittool_tests device_fault_tests runner_tests"
 JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TSAN=ON -DVK_BENCH=OFF >/dev/null
@@ -14,5 +14,6 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TSAN=ON -DVK_BEN
 cmake --build build-tsan -j "$JOBS" --target $TESTS
 labels=$(echo "$TESTS" | sed 's/ /|/g')
 cd build-tsan
+# GLib's event dispatcher is no part of Qt's libraries: Qt's own runs instead.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$(pwd)/../tests/tsan.supp" \
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" -L "^($labels)\$"
+QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" -L "^($labels)\$"

@@ -23,6 +23,7 @@ const Target kTargets[] = {
     {"sensordef", fuzztargets::SensorDefFile},   {"hexfile", fuzztargets::HexFile},
     {"interpreter", fuzztargets::InterpreterLines}, {"linesettings", fuzztargets::LineSettingsText},
     {"commapping", fuzztargets::ComMappingFile}, {"kitsettings", fuzztargets::KitSettingsFile},
+    {"programfile", fuzztargets::ProgramFile},
 };
 
 std::vector<std::filesystem::path> InputsOf(const std::string& folder)
