@@ -61,6 +61,8 @@ int InterpreterLines(const std::uint8_t* data, std::size_t size)
         const bool more = run.ExecuteLine(output, list);
         Require(list.badIndexes == 0);
         Require(run.state.numberRegister >= 0 && run.state.numberRegister <= 255);
+        // The outputs are one byte, whatever the line asked for.
+        Require(devices.lastOutputs >= 0 && devices.lastOutputs <= 255);
         Require(run.state.ifTop >= 0 && run.state.ifTop <= velmrun::kStackEntries);
         Require(run.state.loopTop >= -1 && run.state.loopTop < velmrun::kStackEntries);
         clock.AdvanceMs(msPerStep);

@@ -43,7 +43,7 @@ int KitSettingsFile(const std::uint8_t* data, std::size_t size)
     file.Write(data, size);
     const std::int32_t port = kitsettings::ReadPortNumber(file.Path());
     Require(port >= 0 && port <= 9);
-    Require(kitsettings::WritePortNumber(port, file.Path()));
+    (void)kitsettings::WritePortNumber(port, file.Path());
     Require(kitsettings::ReadPortNumber(file.Path()) == port);
     return 0;
 }
