@@ -75,6 +75,41 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes)
     return result;
 }
 
+FileRead ReadRegularFileStart(const std::string& path, std::size_t count)
+{
+    FileRead result;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = ErrorOfErrno(errno);
+        return result;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        result.error = FileError::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        result.error = FileError::NotRegular;
+    } else {
+        std::string bytes(count, '\0');
+        std::size_t have = 0;
+        while (have < count) {
+            const ssize_t n = read(fd, bytes.data() + have, count - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result.error = FileError::Unreadable;
+                break;
+            }
+            if (n == 0) break;
+            have += std::size_t(n);
+        }
+        if (result.error == FileError::None) {
+            bytes.resize(have);
+            result.bytes = std::move(bytes);
+        }
+    }
+    close(fd);
+    return result;
+}
+
 bool WriteFileReplacing(const std::string& path, std::string_view bytes)
 {
     std::vector<char> temp(path.begin(), path.end());

@@ -53,10 +53,20 @@ inline std::string Lines(const std::vector<std::string>& lines)
     return out;
 }
 
+// The lines of a text whose lines are separated by '\n'.
+inline std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\n') out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
 class RecordingView : public kitisp::KitView {
 public:
-    void ClearListing() override { listing.clear(); }
-    void AddListingLine(const std::string& line) override { listing.push_back(line); }
+    void ShowListing(const std::string& text) override { listing = SplitLines(text); }
     void ShowFuseStatus(const std::string& text) override { fuseStatus.push_back(text); }
     void ShowUploadStatus(const std::string& text) override { uploadStatus.push_back(text); }
     void SetProgressMax(int max) override { progressMax = max; }
