@@ -1,8 +1,7 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
 // upload, and the commands that must wait while the chip is programmed.
-#include "kitfixture.h"
-#include "kittool/Torvimos85.h"
+#include "kitwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,81 +16,20 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt/vclapp.h"
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using kittest::Bytes;
 using kittest::HexEnd;
 using kittest::HexRecord;
 using kittest::Lines;
-
-namespace {
-
+using kittest::KitWindow;
 namespace fs = std::filesystem;
-
-class KitWindow : public kittest::KitFixture {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "kittool_window_tests";
-            static char* argv[] = {name, nullptr};
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
-    }
-    void SetUp() override
-    {
-        KitFixture::SetUp();
-        home_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("kitwindow-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        fs::current_path(home_);
-        fs::remove_all(folder_);
-        KitFixture::TearDown();
-    }
-
-    void Start()
-    {
-        form = std::make_unique<kit::TForm1>();
-        form->show();
-    }
-    template <typename T>
-    T* Find(const char* name)
-    {
-        auto* w = form->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    // The name of the one checked COM item, or "" when none is.
-    QString CheckedCom()
-    {
-        QString checked;
-        for (auto* item : form->findChildren<QAction*>())
-            if (item->objectName().startsWith("COM", Qt::CaseInsensitive) && item->isChecked()) checked += item->text();
-        return checked;
-    }
-    static std::string FileText(const char* name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::unique_ptr<kit::TForm1> form;
-
-private:
-    fs::path home_, folder_;
-};
-
-}  // namespace
 
 TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
 {
@@ -186,13 +124,52 @@ TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
     const auto* line2 = ports.Line("COM2");
     EXPECT_FALSE(line2->Dtr());  // the chip runs the new program
 
-    // Cancelled: the dialog's pattern in the caption, nothing sent.
+    // Cancelled: the dialog's pattern in the caption, nothing sent; the
+    // unchecked "Ports" boxes set RTS and the break, and the end of the
+    // upload clears them again, so PB0 and PB2 are 1 and the chip runs.
     chosen.reset();
+    Find<QCheckBox>("CheckBoxDTR")->setChecked(true);
+    Find<QCheckBox>("CheckBoxTXD")->setChecked(true);
     ports.Line("COM2")->ClearLog();
     Find<QPushButton>("Upload")->click();
     EXPECT_EQ(form->windowTitle(), "*.hex");
     EXPECT_EQ(Find<QLineEdit>("Edit6")->text(), " ");
-    for (const auto& e : line2->Log()) EXPECT_FALSE(e.kind == testsupport::LineEvent::Dtr && e.value == 1);
+    bool setByTheBoxes = false;
+    for (const auto& e : line2->Log()) {
+        EXPECT_FALSE(e.kind == testsupport::LineEvent::Dtr && e.value == 1);
+        EXPECT_NE(e.kind, testsupport::LineEvent::Sent);
+        setByTheBoxes = setByTheBoxes || (e.kind == testsupport::LineEvent::Rts && e.value == 1);
+    }
+    EXPECT_TRUE(setByTheBoxes);
+    EXPECT_FALSE(line2->Rts());
+    EXPECT_FALSE(line2->Break());
+    EXPECT_FALSE(line2->Dtr());
+}
+
+TEST_F(KitWindow, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    std::vector<QString> shown;
+    const auto previous = platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+        shown.push_back(text);
+        return platform::MsgResult::Ok;
+    });
+    ports.Attach("COM2");
+    Start();
+    // Files may grow to 2 bytes only: the line cannot be written whole.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    Find<QAction>("beenden1")->trigger();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    platform::SetMessageBoxResponder(previous);
+    // "Beenden" writes, and so does the close that follows it.
+    EXPECT_EQ(shown, (std::vector<QString>(2, "E/A-Fehler: Die Datei Torvimo85.ini konnte nicht geschrieben werden.")));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(fs::exists("Torvimo85.ini"));
 }
 
 TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
