@@ -1,16 +1,15 @@
 // The files the kit tool reads and writes: the settings file, which is read
 // only as a regular file and only as far as the port digit, and written
 // through a rename; and HEX files, read only as regular files up to 1 MiB.
+#include "kitfixture.h"
 #include "kittool/kithex.h"
 #include "kittool/kitisp.h"
 #include "kittool/kitsettings.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,16 +91,12 @@ TEST_F(KitFiles, AWriteThatFailsIsAnInputOutputError)
 {
     const std::string ini = Path("Torvimo85.ini");
     std::ofstream(ini, std::ios::binary) << "COM4\r\n";
-    // No file may grow beyond 2 bytes: the write itself fails, as on a full disk.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = old;
-    tiny.rlim_cur = 2;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const auto result = kitsettings::WritePortNumber(9, ini);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    kitsettings::WriteResult result;
+    {
+        kittest::FileSizeLimit limit(2);  // the write itself fails
+        ASSERT_TRUE(limit.ok);
+        result = kitsettings::WritePortNumber(9, ini);
+    }
     EXPECT_EQ(result, kitsettings::WriteResult::IoError);
     EXPECT_EQ(Text(ini), "COM4\r\n");  // the old file stays whole
     EXPECT_EQ(kitsettings::WriteErrorText(), "E/A-Fehler: Die Datei Torvimo85.ini konnte nicht geschrieben werden.");

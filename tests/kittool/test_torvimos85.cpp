@@ -18,10 +18,8 @@
 
 #include "platform/qt/vclapp.h"
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using kittest::Bytes;
@@ -155,16 +153,11 @@ TEST_F(KitWindow, ASettingsFileThatCannotBeWrittenIsReported)
     });
     ports.Attach("COM2");
     Start();
-    // Files may grow to 2 bytes only: the line cannot be written whole.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = old;
-    tiny.rlim_cur = 2;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    Find<QAction>("beenden1")->trigger();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        kittest::FileSizeLimit limit(2);  // the line cannot be written whole
+        ASSERT_TRUE(limit.ok);
+        Find<QAction>("beenden1")->trigger();
+    }
     platform::SetMessageBoxResponder(previous);
     // "Beenden" writes, and so does the close that follows it.
     EXPECT_EQ(shown, (std::vector<QString>(2, "E/A-Fehler: Die Datei Torvimo85.ini konnte nicht geschrieben werden.")));
