@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -303,6 +304,25 @@ void TForm1::ComClick(int k)
 void TForm1::ShowComChecks()
 {
     for (int k = 1; k <= 9; ++k) comItems_[k - 1]->setChecked(k == comChecked_);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tab strip takes no input while the programmer works.
+    if (watched == tabs_ && busy_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: return true;
+        default: break;
+        }
+    }
+    if (watched != tabs_ && event->type() == QEvent::KeyPress)
+        TerminalKeyPress(watched, *static_cast<QKeyEvent*>(event));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::TabControl1Change(int index)

@@ -20,6 +20,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -102,6 +103,7 @@ private:
     void ShowComChecks();
     void TabControl1Change(int index);
     void TerminalPageEntry();
+    void TerminalKeyPress(QObject* memo, const QKeyEvent& key);
     void InterfacePageEntry();
     void ScopePageEntry();
     void ClearPlot();

@@ -126,33 +126,17 @@ void TForm1::BaudSelChange()
     timer1_->start();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+// The sending memos see every key that makes a character, and keep it.
+void TForm1::TerminalKeyPress(QObject* memo, const QKeyEvent& key)
 {
-    // The tab strip takes no input while the programmer works.
-    if (watched == tabs_ && busy_) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: return true;
-        default: break;
-        }
+    std::string typed;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) typed = "\r";
+    else if (key.key() == Qt::Key_Backspace) typed = "\b";
+    else typed = platform::ToAnsi(key.text());
+    for (char c : typed) {
+        if (memo == memoBinOut_) Memo1OnkeyPress(c);
+        else if (memo == memoTextOut_) Memo3OnkeyPress(c);
     }
-    // The sending memos see every key that makes a character and keep it.
-    if ((watched == memoBinOut_ || watched == memoTextOut_) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        std::string typed;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) typed = "\r";
-        else if (key->key() == Qt::Key_Backspace) typed = "\b";
-        else typed = platform::ToAnsi(key->text());
-        for (char c : typed) {
-            if (watched == memoBinOut_) Memo1OnkeyPress(c);
-            else Memo3OnkeyPress(c);
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace kit

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -213,4 +214,29 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
     // The close waited for the end.
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(FileText("Torvimo85.ini"), "COM2\r\n");
+}
+
+TEST_F(KitWindow, LoadHexDialogFiltersOnHexFiles)
+{
+    ports.Attach("COM2");
+    Start();
+    QStringList filters;
+    QStringList selected;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        for (auto* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            found = true;
+            filters = dialog->nameFilters();
+            selected = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    Find<QPushButton>("Upload")->click();
+    ASSERT_TRUE(found);
+    // A filter on the name, in either case, and no file name chosen in advance.
+    EXPECT_EQ(filters, QStringList{"*.hex (*.hex *.HEX)"});
+    for (const auto& s : selected) EXPECT_FALSE(s.endsWith("*.hex"));
+    EXPECT_EQ(form->windowTitle(), "*.hex");
 }
