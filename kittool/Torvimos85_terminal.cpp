@@ -132,7 +132,7 @@ void TForm1::TerminalKeyPress(QObject* memo, const QKeyEvent& key)
     std::string typed;
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) typed = "\r";
     else if (key.key() == Qt::Key_Backspace) typed = "\b";
-    else typed = platform::ToAnsi(key.text());
+    else if (key.key() != Qt::Key_Delete) typed = platform::ToAnsi(key.text());  // Delete edits, it types nothing
     for (char c : typed) {
         if (memo == memoBinOut_) Memo1OnkeyPress(c);
         else if (memo == memoTextOut_) Memo3OnkeyPress(c);

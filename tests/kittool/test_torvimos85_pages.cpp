@@ -77,6 +77,8 @@ TEST_F(KitPages, TerminalSendsTypedNumbersAndTypedCharacters)
     QTest::keyClicks(textOut, "Hi");
     QTest::keyClick(textOut, Qt::Key_Return);
     QTest::keyClick(textOut, Qt::Key_Backspace);
+    QTest::keyClick(textOut, Qt::Key_Delete);
+    QTest::keyClick(textOut, Qt::Key_Left);
     QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, QString::fromUtf8("ä"));
     QApplication::sendEvent(textOut, &umlaut);
     EXPECT_EQ(Sent(), (std::vector<std::uint8_t>{'H', 'i', 13, 8, 0xE4}));
