@@ -45,10 +45,13 @@ TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
         {"COMX", "COMX\r\n", 2, "COM2"},
         {"short line", "CO\r\n", 2, "COM2"},
         {"unreadable", "/", 2, "COM2"},
+        // Read no further than the digit, and replaced, not written through.
+        {"link to an endless device", "@/dev/zero", 2, "COM2"},
     };
     for (const auto& c : cases) {
         fs::remove_all("Torvimo85.ini");
         if (c.file && std::string(c.file) == "/") fs::create_directory("Torvimo85.ini");
+        else if (c.file && c.file[0] == '@') fs::create_symlink(c.file + 1, "Torvimo85.ini");
         else if (c.file) std::ofstream("Torvimo85.ini", std::ios::binary) << c.file;
         for (const char* com : {"COM2", "COM7"}) ports.Attach(com);
         const auto attemptsBefore = ports.OpenAttempts().size();
@@ -74,6 +77,7 @@ TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
         form->close();
         if (c.file && std::string(c.file) == "/") EXPECT_TRUE(fs::is_directory("Torvimo85.ini"));
         else EXPECT_EQ(FileText("Torvimo85.ini"), "COM" + std::to_string(c.port) + "\r\n") << c.what;
+        EXPECT_FALSE(fs::is_symlink("Torvimo85.ini")) << c.what;
         form.reset();
         PortClose();
     }

@@ -247,6 +247,30 @@ TEST_F(KitPages, InterfaceBoxesAndSliderSendTheFirmwareItsBits)
     EXPECT_TRUE(firmware->unknown.empty());
 }
 
+TEST_F(KitPages, EachBitBoxSendsItsRowFirstThenTheOtherRow)
+{
+    struct Case {
+        const char* box;
+        std::vector<std::uint8_t> sent;  // from all six boxes unchecked
+    };
+    const Case cases[] = {
+        {"CheckBox1", {0x11, 0x01, 0x10, 0x00}}, {"CheckBox2", {0x11, 0x08, 0x10, 0x00}},
+        {"CheckBox3", {0x11, 0x10, 0x10, 0x00}}, {"CheckBox4", {0x10, 0x01, 0x11, 0x00}},
+        {"CheckBox5", {0x10, 0x08, 0x11, 0x00}}, {"CheckBox6", {0x10, 0x10, 0x11, 0x00}},
+    };
+    ShowPage(kInterface);
+    for (const auto& c : cases) {
+        Sent();
+        auto* box = Find<QCheckBox>(c.box);
+        box->click();
+        const auto log = com->Log();
+        EXPECT_EQ(Sent(), c.sent) << c.box;
+        // At least 5 ms after each byte before the next one.
+        for (std::size_t i = 1; i < log.size(); ++i) EXPECT_GE(log[i].timeNs - log[i - 1].timeNs, 5000000u) << c.box;
+        box->click();
+    }
+}
+
 TEST_F(KitPages, Timer2ShowsThePinsAndTheTwoVoltages)
 {
     ShowPage(kInterface);
