@@ -6,21 +6,30 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace fuzztargets {
 
 namespace {
 class CountingListing final : public kithex::ListingSink {
 public:
-    void ClearListing() override { lines = 0; }
-    void AddListingLine(const std::string& line) override
+    void ShowListing(const std::string& text) override
     {
-        ++lines;
-        // A record's line: its address and up to 16 bytes of three
-        // characters; the rest of its 255 bytes on one continuation line.
-        const bool continuation = line.starts_with("     ");
-        Require(line.size() <= (continuation ? 5 + (255 - 16) * 3 : 5 + 16 * 3));
+        ++shown;
+        std::string_view rest = text;
+        while (true) {
+            const auto end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            ++lines;
+            // A record's line: its address and up to 16 bytes of three
+            // characters; the rest of its 255 bytes on one continuation line.
+            const bool continuation = line.starts_with("     ");
+            Require(line.size() <= (continuation ? 5 + (255 - 16) * 3 : 5 + 16 * 3));
+            if (end == std::string_view::npos) break;
+            rest.remove_prefix(end + 1);
+        }
     }
+    int shown = 0;
     std::size_t lines = 0;
 };
 }  // namespace
@@ -35,6 +44,7 @@ int HexFile(const std::uint8_t* data, std::size_t size)
     out.image.fill(0x5A);
     out.top = 0x1234;
     const auto result = kithex::LoadHex(in, listing, reload, out);
+    Require(listing.shown == 1);
     if (result == kithex::LoadResult::Rejected) {
         Require(out.top == 0x1234);
         return 0;
