@@ -3,7 +3,8 @@
 # and fails when any of them found a crash, a hang (an input slower than
 # FUZZ_TIMEOUT seconds), a leak, too much memory or a sanitizer report.
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET ...]
-# Each target starts from its seeds in fuzz/corpus/<target>/ and its
+# Each target starts from its seeds in fuzz/corpus/<target>/ (with the
+# words of fuzz/dict/<target>.dict, where there is one) and its
 # regression inputs in fuzz/regressions/<target>/; what it learns is kept in
 # BUILD_DIR/corpus/<target>/ for the next run, never in the repository. An
 # input that failed is saved in BUILD_DIR/artifacts/<target>/.
@@ -23,7 +24,10 @@ run_one() {
     t=$1
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "$here/regressions/$t"
     log="$build/artifacts/$t.log"
-    if "$build/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb=2048 \
+    dict=""
+    [ -f "$here/dict/$t.dict" ] && dict="-dict=$here/dict/$t.dict"
+    # shellcheck disable=SC2086
+    if "$build/fuzz_$t" $dict -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$t/" \
         "$build/corpus/$t" "$here/corpus/$t" "$here/regressions/$t" >"$log" 2>&1; then
         status=ok
