@@ -5,6 +5,7 @@
 // a dead line, and the measurement window must fall back to simulation when
 // a read fails. Each test prints the worst blocking time it measured.
 #include "kittool/kitfixture.h"
+#include "kittool/kitterminal.h"
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
@@ -25,7 +26,10 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using testsupport::SimInterface;
 using testsupport::SimKind;
@@ -315,4 +319,26 @@ TEST_F(KitOnFaultyPty, ByteReadsEndWithinTheirTimeOut)
         EXPECT_LT(worst.cpuMs, 60.0) << Name(f);
         Report("kit byte read", f, worst, kByteBoundMs);
     }
+}
+
+// The terminal's tick takes every byte that waits. A device that babbles
+// faster than the bytes can be read one at a time (a pty has no baud rate;
+// a fast adapter comes close) must not hold the tick, and with it the
+// window, for as long as it babbles.
+TEST_F(KitOnFaultyPty, TerminalTickEndsWhileTheDeviceBabbles)
+{
+    FaultyDevice device(Fault::Babble);
+    Open(device);
+    WaitMs(50);  // the queue fills
+    kitterminal::Receiver receiver;
+    std::thread stopper([&] {
+        usleep(1'500'000);
+        device.pty->Babble(-1);
+    });
+    std::size_t taken = 0;
+    const Timing t = Measure([&] { taken = kitterminal::ReceiveWaiting(receiver); });
+    stopper.join();
+    EXPECT_GT(taken, 0u);
+    EXPECT_LT(t.wallMs, 1000.0);  // not the 1.5 s the device babbles
+    Report("kit terminal tick", Fault::Babble, t, 100);
 }

@@ -80,7 +80,7 @@ PtyDevice::~PtyDevice()
 
 void PtyDevice::Inject(const std::vector<std::uint8_t>& bytes) { WriteAll(master_, bytes.data(), bytes.size()); }
 
-void PtyDevice::Babble(std::uint8_t byte) { babble_ = byte; }
+void PtyDevice::Babble(int byte) { babble_ = byte; }
 
 void PtyDevice::HangUpAfterMs(int delayMs)
 {

@@ -24,9 +24,9 @@ public:
     const std::string& SlavePath() const { return slavePath_; }
     // Writes bytes to the program now, from the test's thread.
     void Inject(const std::vector<std::uint8_t>& bytes);
-    // Sends `byte` without pause for as long as the program takes it, on top
-    // of the device's answers.
-    void Babble(std::uint8_t byte);
+    // Sends `byte` (0 to 255) without pause for as long as the program takes
+    // it, on top of the device's answers; -1 stops.
+    void Babble(int byte);
     // The device side closes after `delayMs`, as an adapter pulled out: the
     // program's reads see the hang-up (POLLHUP, then EIO). Returns at once.
     void HangUpAfterMs(int delayMs);
