@@ -16,6 +16,7 @@ libbenchmark-dev
 fonts-liberation
 locales
 fonts-dejavu-core
+qt6-translations-l10n
 "
 
 missing=""
