@@ -8,8 +8,11 @@ JOBS  ?= $(shell nproc)
 setup:
 	@./scripts/setup-deps.sh
 
+# WERROR=OFF builds with warnings shown but not fatal.
+WERROR ?= ON
+
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WERROR=$(WERROR)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -1,23 +1,9 @@
 #include "RSCOM.h"
 
+#include "platform/core/comnames.h"
 #include "platform/core/unit.h"
 
-#include <string_view>
-
 namespace rscom {
-
-namespace {
-
-constexpr std::string_view kDevicePrefix = "\\\\.\\";
-
-// The COM name the port provider knows: "\\.\COM12" is COM12.
-std::string_view ProviderName(std::string_view deviceName)
-{
-    if (deviceName.substr(0, kDevicePrefix.size()) == kDevicePrefix) deviceName.remove_prefix(kDevicePrefix.size());
-    return deviceName;
-}
-
-}  // namespace
 
 PortText SplitPortText(const std::string& settings)
 {
@@ -25,8 +11,8 @@ PortText SplitPortText(const std::string& settings)
     const auto colonAt = [&](std::size_t position) { return settings.size() >= position && settings[position - 1] == ':'; };
     // Each test sees the whole text; a later match wins.
     if (colonAt(5)) out = {settings.substr(0, 4), settings.substr(5)};
-    if (colonAt(6)) out = {std::string(kDevicePrefix) + settings.substr(0, 5), settings.substr(6)};
-    if (colonAt(7)) out = {std::string(kDevicePrefix) + settings.substr(0, 6), settings.substr(7)};
+    if (colonAt(6)) out = {std::string(platform::kDeviceNamespace) + settings.substr(0, 5), settings.substr(6)};
+    if (colonAt(7)) out = {std::string(platform::kDeviceNamespace) + settings.substr(0, 6), settings.substr(7)};
     return out;
 }
 
@@ -34,7 +20,9 @@ std::int32_t Rscom::PortOpen(const std::string& settings)
 {
     if (state.portHandle != RscomState::Handle::None) PortClose();
     const PortText text = SplitPortText(settings);
-    state.port = text.deviceName.empty() ? nullptr : ports_.Open(ProviderName(text.deviceName));
+    // The port provider knows the COM name: "\\.\COM12" is COM12.
+    const auto com = platform::ParseComName(text.deviceName);
+    state.port = com ? ports_.Open(com->name) : nullptr;
     state.portHandle = state.port ? RscomState::Handle::Open : RscomState::Handle::Invalid;
 
     std::int32_t result = 0;

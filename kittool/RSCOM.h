@@ -15,8 +15,9 @@
 
 // Closes the open port, opens the one the text names ("COM3:9600,N,8,1",
 // "COM12:115200,N,8,1") with DTR and RTS off and the time-outs for c = 300.
-// 1 when the line settings were accepted; 0 when the port is missing, in use,
-// the name cannot be found in the text, or the device refuses the settings.
+// 1 when the port opened and took the settings, also when they cannot be
+// read (the port keeps its own); 0 when the port is missing, in use, the
+// name cannot be found in the text, or the device refuses the settings.
 std::int32_t PortOpen(const std::string& settings);
 // Reads give up after 1 ms between bytes or 1 ms per byte + c; writes after
 // 10 ms per byte + c. Nothing without a port.

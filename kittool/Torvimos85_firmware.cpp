@@ -9,6 +9,7 @@
 #include "kitfirmware.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/qcodepages.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::LoadQtTranslations();
     platform::SetApplicationTitle(QString::fromUtf8("Velmora Davadiziru"));
     // A control that fails while Qt repaints it reports as every handler does.
     platform::SetPaintErrorHandler([](const std::exception& e) { platform::ShowException(e); });

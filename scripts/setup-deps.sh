@@ -20,6 +20,7 @@ locales
 fonts-dejavu-core
 libcanberra-dev
 poppler-utils
+qt6-translations-l10n
 "
 # --fuzz: also clang and its runtime for libFuzzer (fuzz/), which only the
 # fuzzing needs; `make run` and `make test` stay on g++.

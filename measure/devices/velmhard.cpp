@@ -1,5 +1,6 @@
 #include "velmhard.h"
 
+#include "platform/core/comnames.h"
 #include "platform/core/rounding.h"
 #include "platform/core/unit.h"
 
@@ -46,14 +47,8 @@ const InterfaceRow* SerialInterface(std::int32_t type)
     return nullptr;
 }
 
-// The port number: the decimal digits of the name after "COM".
-std::int32_t PortNumberOf(const std::string& name)
-{
-    std::int32_t n = 0;
-    for (std::size_t i = 3; i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 100000; ++i)
-        n = n * 10 + (name[i] - '0');
-    return n;
-}
+// The n of the port "COMn"; 0 for a name that is none.
+std::int32_t PortNumberOf(const std::string& name) { return platform::ComPortNumber(name).value_or(0); }
 
 }  // namespace
 

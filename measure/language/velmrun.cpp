@@ -19,8 +19,6 @@ namespace {
 // The keywords with an umlaut: the line is upper-cased a to z only, so their
 // "ä" stays the lower-case byte E4h.
 constexpr std::string_view kAusgaenge = "AUSG\xE4NGE";
-constexpr std::string_view kEingaenge = "EING\xE4NGE";
-constexpr std::string_view kDurchlaeufe = "DURCHL\xE4UFE";
 
 bool Has(std::string_view text, std::string_view keyword) { return text.find(keyword) != std::string_view::npos; }
 
@@ -49,8 +47,9 @@ std::string_view StripIndentView(std::string_view line)
 
 // The byte arithmetic of "Zahl" and the analog outputs, wide enough that no
 // operand overflows; the low byte of the result is what 32-bit arithmetic
-// would leave.
-std::int32_t ByteArithmetic(std::int32_t b, char op, std::int32_t x)
+// would leave. An operator it does not know keeps the value; a division by
+// zero gives nothing, and the register and the outputs stay as they are.
+std::optional<std::int32_t> ByteArithmetic(std::int32_t b, char op, std::int32_t x)
 {
     const std::int64_t wb = b, wx = x;
     std::int64_t r = 0;
@@ -60,7 +59,7 @@ std::int32_t ByteArithmetic(std::int32_t b, char op, std::int32_t x)
     case '-': r = wb - wx; break;
     case '*': r = wb * wx; break;
     case '/':
-        if (x == 0) return b;  // nothing sensible to divide by: keep the value
+        if (x == 0) return std::nullopt;
         r = wb / wx;
         break;
     default: return b;
@@ -90,6 +89,41 @@ char First(std::string_view s) { return s.empty() ? '\0' : s.front(); }
 
 bool IsLow(char c) { return c == '0' || c == 'O'; }
 bool IsHigh(char c) { return c == '1' || c == 'I'; }
+
+// A value a program names by keyword: in operands, conditions and the text
+// of "Schreibe". Each keyword is written here once; the tables after it say
+// in which order each use tries them.
+struct Operand {
+    std::string_view keyword;
+    std::int32_t (*value)(VelmRun& run, const Services& services);
+};
+
+constexpr Operand kNumber{"ZAHL", [](VelmRun& run, const Services&) { return run.state.numberRegister; }};
+constexpr Operand kAnalogA{"A-EINGANG", [](VelmRun&, const Services& sv) { return sv.devices.ReadAnalogIn(1); }};
+constexpr Operand kAnalogB{"B-EINGANG", [](VelmRun&, const Services& sv) { return sv.devices.ReadAnalogIn(2); }};
+constexpr Operand kAnalogC{"C-EINGANG", [](VelmRun&, const Services& sv) { return sv.devices.ReadAnalogIn(3); }};
+constexpr Operand kAnalogD{"D-EINGANG", [](VelmRun&, const Services& sv) { return sv.devices.ReadAnalogIn(4); }};
+constexpr Operand kInputs{"EING\xE4NGE", [](VelmRun&, const Services& sv) { return sv.devices.ReadInputs(); }};
+constexpr Operand kRandom{"ZUFALLSWERT", [](VelmRun&, const Services& sv) { return sv.random.Random(256); }};
+constexpr Operand kPasses{"DURCHL\xE4UFE", [](VelmRun& run, const Services&) { return run.PassesOfLine(); }};
+// The run clock has no value as an operand: "Schreibe" shows its seconds,
+// conditions compare them.
+constexpr Operand kTime{"ZEIT", nullptr};
+
+// An operand reads every keyword it contains, in this order; the last one
+// found gives the value.
+constexpr std::array<const Operand*, 7> kValueOperands{&kNumber,  &kAnalogA, &kAnalogB, &kAnalogC,
+                                                       &kAnalogD, &kRandom,  &kInputs};
+// A condition compares the first channel it names, in this order.
+constexpr std::array<const Operand*, 4> kChannelOperands{&kAnalogA, &kAnalogB, &kAnalogC, &kAnalogD};
+// At each place of the text of "Schreibe" the keywords are tried in this
+// order; each one found moves the place on before the next is tried.
+constexpr std::array<const Operand*, 9> kWriteOperands{&kNumber, &kAnalogA, &kAnalogB, &kAnalogC, &kAnalogD,
+                                                       &kInputs, &kRandom,  &kTime,    &kPasses};
+
+// The key codes a key press does not count: the left and right mouse
+// buttons, Shift, Caps Lock, Num Lock and Scroll Lock.
+constexpr std::array<std::size_t, 6> kKeysNotPresses{1, 2, 16, 20, 144, 145};
 
 }  // namespace
 
@@ -368,31 +402,54 @@ bool VelmRun::ExecuteLine(OutputWindow& memo, ProgramList& list)
     }
     st.lastMarkedLine = st.programCounter;
 
-    const std::string_view s = StripIndentView(line);
-    const std::string_view condition = Mid(s, 6, 255);
-    const auto has = [&line](std::string_view keyword) { return Has(line, keyword); };
+    // What a command sees of its step.
+    struct Step {
+        std::string_view s;          // the stripped line
+        std::string_view condition;  // from its sixth character on
+        OutputWindow& memo;
+        bool& goesOn;
+    };
+    struct Command {
+        std::string_view keyword;
+        std::array<std::string_view, 2> unless;  // it does not run on lines with these
+        void (*run)(VelmRun& run, const Step& step);
+    };
+    // Every command whose keyword the line contains runs, in this order; one
+    // that moves the program counter moves it for those after it.
+    static constexpr Command kCommands[] = {
+        {"AUSGANG", {"A-AUSGANG", "B-AUSGANG"}, [](VelmRun& r, const Step& t) { r.DoOutputBit(t.s); }},
+        {kAusgaenge, {}, [](VelmRun& r, const Step& t) { r.DoOutputs(t.s); }},
+        {"A-AUSGANG", {}, [](VelmRun& r, const Step& t) { r.DoAnalogOutA(t.s); }},
+        {"B-AUSGANG", {}, [](VelmRun& r, const Step& t) { r.DoAnalogOutB(t.s); }},
+        {"STEUERPORT", {}, [](VelmRun& r, const Step& t) { r.DoControlPort(t.s); }},
+        {"ZAHL", {"BIS"}, [](VelmRun& r, const Step& t) { r.DoNumber(t.s); }},
+        {"WARTE", {}, [](VelmRun& r, const Step& t) { r.DoWait(t.s); }},
+        {"UHR START", {}, [](VelmRun& r, const Step&) { r.StartRunClock(); }},
+        {"UHR STOP", {},
+         [](VelmRun& r, const Step&) {
+             r.state.clockRunning = false;
+             r.state.stoppedTime = r.RunClockElapsedMs() / 1000.0;
+         }},
+        {"NEUES BLATT", {}, [](VelmRun&, const Step& t) { t.memo.Clear(); }},
+        {"SIGNALTON", {}, [](VelmRun& r, const Step&) { r.services_.beeper.Beep(); }},
+        {"SCHREIBE", {}, [](VelmRun& r, const Step& t) { r.DoWrite(t.s); }},
+        {"WIEDERHOLE", {}, [](VelmRun& r, const Step&) { r.BeginLoop(r.state.programCounter); }},
+        {"BIS", {}, [](VelmRun& r, const Step& t) { r.state.programCounter = r.EndLoop(t.condition) - 1; }},
+        {"DANN", {}, [](VelmRun& r, const Step& t) { r.state.programCounter = r.BeginIf(t.condition) - 1; }},
+        {"SONST", {},
+         [](VelmRun& r, const Step&) { r.state.programCounter = r.ElseBranch(r.state.programCounter) - 1; }},
+        {"ENDEWENN", {}, [](VelmRun& r, const Step&) { r.state.programCounter = r.EndIf(r.state.programCounter) - 1; }},
+        {"ENDE.", {}, [](VelmRun&, const Step& t) { t.goesOn = false; }},
+    };
 
-    if (has("AUSGANG") && !has("A-AUSGANG") && !has("B-AUSGANG")) DoOutputBit(s);
-    if (has(kAusgaenge)) DoOutputs(s);
-    if (has("A-AUSGANG")) DoAnalogOutA(s);
-    if (has("B-AUSGANG")) DoAnalogOutB(s);
-    if (has("STEUERPORT")) DoControlPort(s);
-    if (has("ZAHL") && !has("BIS")) DoNumber(s);
-    if (has("WARTE")) DoWait(s);
-    if (has("UHR START")) StartRunClock();
-    if (has("UHR STOP")) {
-        st.clockRunning = false;
-        st.stoppedTime = RunClockElapsedMs() / 1000.0;
+    const std::string_view s = StripIndentView(line);
+    const Step step{s, Mid(s, 6, 255), memo, result};
+    for (const Command& command : kCommands) {
+        if (!Has(line, command.keyword)) continue;
+        const auto excluded = [&line](std::string_view other) { return !other.empty() && Has(line, other); };
+        if (std::any_of(command.unless.begin(), command.unless.end(), excluded)) continue;
+        command.run(*this, step);
     }
-    if (has("NEUES BLATT")) memo.Clear();
-    if (has("SIGNALTON")) services_.beeper.Beep();
-    if (has("SCHREIBE")) DoWrite(s);
-    if (has("WIEDERHOLE")) BeginLoop(st.programCounter);
-    if (has("BIS")) st.programCounter = EndLoop(condition) - 1;
-    if (has("DANN")) st.programCounter = BeginIf(condition) - 1;
-    if (has("SONST")) st.programCounter = ElseBranch(st.programCounter) - 1;
-    if (has("ENDEWENN")) st.programCounter = EndIf(st.programCounter) - 1;
-    if (has("ENDE.")) result = false;
 
     st.programCounter += 1;
     if (st.programCounter >= count) result = false;
@@ -436,7 +493,8 @@ void VelmRun::DoAnalogOut(std::int32_t channel, std::string_view s)
     const std::string_view op = Mid(s, 12, 1);
     if (op.empty()) return;
     const std::int32_t x = OperandValue(state.numberRegister, Mid(s, 14, 10));
-    services_.devices.WriteAnalogOut(channel, ByteArithmetic(state.numberRegister, op.front(), x));
+    if (const auto value = ByteArithmetic(state.numberRegister, op.front(), x))
+        services_.devices.WriteAnalogOut(channel, *value);
 }
 
 void VelmRun::DoAnalogOutA(std::string_view s) { DoAnalogOut(1, s); }
@@ -454,7 +512,7 @@ void VelmRun::DoNumber(std::string_view s)
     const std::string_view op = Mid(s, 7, 1);
     if (op.empty()) return;
     const std::int32_t x = OperandValue(state.numberRegister, Mid(s, Pos(s, op.front()) + 2, 11));
-    state.numberRegister = ByteArithmetic(state.numberRegister, op.front(), x);
+    state.numberRegister = ByteArithmetic(state.numberRegister, op.front(), x).value_or(state.numberRegister);
 }
 
 void VelmRun::DoWait(std::string_view s)
@@ -473,7 +531,6 @@ void VelmRun::DoWait(std::string_view s)
 void VelmRun::DoWrite(std::string_view s)
 {
     const std::string_view t = Mid(s, 11, 100);
-    velmhard::Devices& dev = services_.devices;
     std::string out;
     std::size_t p = 0;
     const auto at = [&t, &p](std::string_view keyword) {
@@ -483,18 +540,15 @@ void VelmRun::DoWrite(std::string_view s)
     };
     while (p < t.size()) {
         const std::size_t before = p;
-        if (at("ZAHL")) out += std::to_string(state.numberRegister);
-        if (at("A-EINGANG")) out += std::to_string(dev.ReadAnalogIn(1));
-        if (at("B-EINGANG")) out += std::to_string(dev.ReadAnalogIn(2));
-        if (at("C-EINGANG")) out += std::to_string(dev.ReadAnalogIn(3));
-        if (at("D-EINGANG")) out += std::to_string(dev.ReadAnalogIn(4));
-        if (at(kEingaenge)) out += std::to_string(dev.ReadInputs());
-        if (at("ZUFALLSWERT")) out += std::to_string(services_.random.Random(256));
-        if (at("ZEIT")) {
-            const double seconds = state.clockRunning ? RunClockElapsedMs() / 1000.0 : state.stoppedTime;
-            out += FormatGeneral(seconds, services_.numbers.DecimalSeparator());
+        for (const Operand* operand : kWriteOperands) {
+            if (!at(operand->keyword)) continue;
+            if (operand->value) {
+                out += std::to_string(operand->value(*this, services_));
+            } else {
+                const double seconds = state.clockRunning ? RunClockElapsedMs() / 1000.0 : state.stoppedTime;
+                out += FormatGeneral(seconds, services_.numbers.DecimalSeparator());
+            }
         }
-        if (at(kDurchlaeufe)) out += std::to_string(PassesOfLine());
         if (p == before) out += t[p++];
     }
     if (outputWindow_) outputWindow_->AppendLine(out);
@@ -502,16 +556,10 @@ void VelmRun::DoWrite(std::string_view s)
 
 std::int32_t VelmRun::EvaluateOperand(std::string_view text)
 {
-    velmhard::Devices& dev = services_.devices;
     services_.random.Randomize();
     std::int32_t r = -1;
-    if (Has(text, "ZAHL")) r = state.numberRegister;
-    if (Has(text, "A-EINGANG")) r = dev.ReadAnalogIn(1);
-    if (Has(text, "B-EINGANG")) r = dev.ReadAnalogIn(2);
-    if (Has(text, "C-EINGANG")) r = dev.ReadAnalogIn(3);
-    if (Has(text, "D-EINGANG")) r = dev.ReadAnalogIn(4);
-    if (Has(text, "ZUFALLSWERT")) r = services_.random.Random(256);
-    if (Has(text, kEingaenge)) r = dev.ReadInputs();
+    for (const Operand* operand : kValueOperands)
+        if (Has(text, operand->keyword)) r = operand->value(*this, services_);
     if (First(text) == '0') r = 0;
     if (const auto integer = ReadInteger(text)) r = *integer;
     return r;
@@ -527,28 +575,32 @@ std::int32_t VelmRun::PassesOfLine() const
 
 bool VelmRun::EvaluateCondition(std::string_view c)
 {
-    velmhard::Devices& dev = services_.devices;
+    struct Condition {
+        std::string_view keyword;
+        bool (*test)(VelmRun& run, std::string_view c);
+    };
+    // Without a channel, every one of these that the condition names is
+    // tested, in this order; the last one decides.
+    static constexpr Condition kOtherConditions[] = {
+        {kInputs.keyword, [](VelmRun& r, std::string_view t) { return r.TestValue(t, r.services_.devices.ReadInputs()); }},
+        {"EINGANG", [](VelmRun& r, std::string_view t) { return r.TestInputBit(t, r.services_.devices.ReadInputs()); }},
+        {"STARTTASTER",
+         [](VelmRun& r, std::string_view t) { return r.TestSwitch(t, r.services_.devices.ReadStartButton()); }},
+        {"STEUERPORT",
+         [](VelmRun& r, std::string_view t) { return r.TestSwitch(t, r.services_.devices.ReadControlPort()); }},
+        {kTime.keyword, [](VelmRun& r, std::string_view t) { return r.TestTime(t, r.state.stoppedTime); }},
+        {kPasses.keyword, [](VelmRun& r, std::string_view t) { return r.TestPasses(t); }},
+    };
     const std::string up = UpperCase(c);
     const std::string_view t = StripIndentView(up);
     bool r = false;
     if (Has(up, "TASTENDRUCK")) r = KeyPressed();
-    if (Has(up, "ZAHL")) r = TestValue(t, state.numberRegister);
-    if (Has(up, "A-EINGANG")) {
-        r = TestValue(t, dev.ReadAnalogIn(1));
-    } else if (Has(up, "B-EINGANG")) {
-        r = TestValue(t, dev.ReadAnalogIn(2));
-    } else if (Has(up, "C-EINGANG")) {
-        r = TestValue(t, dev.ReadAnalogIn(3));
-    } else if (Has(up, "D-EINGANG")) {
-        r = TestValue(t, dev.ReadAnalogIn(4));
-    } else {
-        if (Has(up, kEingaenge)) r = TestValue(t, dev.ReadInputs());
-        if (Has(up, "EINGANG")) r = TestInputBit(t, dev.ReadInputs());
-        if (Has(up, "STARTTASTER")) r = TestSwitch(t, dev.ReadStartButton());
-        if (Has(up, "STEUERPORT")) r = TestSwitch(t, dev.ReadControlPort());
-        if (Has(up, "ZEIT")) r = TestTime(t, state.stoppedTime);
-        if (Has(up, kDurchlaeufe)) r = TestPasses(t);
-    }
+    if (Has(up, kNumber.keyword)) r = TestValue(t, state.numberRegister);
+    const auto channel = std::find_if(kChannelOperands.begin(), kChannelOperands.end(),
+                                      [&up](const Operand* operand) { return Has(up, operand->keyword); });
+    if (channel != kChannelOperands.end()) return TestValue(t, (*channel)->value(*this, services_));
+    for (const Condition& condition : kOtherConditions)
+        if (Has(up, condition.keyword)) r = condition.test(*this, t);
     return r;
 }
 
@@ -614,8 +666,7 @@ bool VelmRun::KeyPressed()
     services_.keys.GetKeyboardState(keys);
     bool pressed = false;
     for (std::size_t code = 0; code < keys.size(); ++code) {
-        // Mouse buttons, Shift and the lock keys do not count.
-        if (code == 1 || code == 2 || code == 16 || code == 20 || code == 144 || code == 145) continue;
+        if (std::find(kKeysNotPresses.begin(), kKeysNotPresses.end(), code) != kKeysNotPresses.end()) continue;
         if (keys[code] != 0) {
             keys[code] = 0;
             pressed = true;

@@ -4,7 +4,7 @@
 //
 // All texts are Windows-1252 bytes; the three header lines are converted
 // from the DOS code page on reading, everything else is taken byte for byte.
-// No Qt here: the diagrams and the interpreter use it too.
+// No Qt here: the diagrams use it too, and logic without a window may.
 #pragma once
 
 #include "platform/core/filedialog.h"

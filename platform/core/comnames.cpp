@@ -1,19 +1,13 @@
 #include "comnames.h"
 
 #include "safefile.h"
+#include "textparse.h"
 
 #include <cstdlib>
 
 namespace platform {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 std::string ConfigFilePath()
 {
@@ -48,20 +42,23 @@ std::optional<std::string> DefaultComDevicePath(int number)
 
 }  // namespace
 
+std::optional<ComName> ParseComName(std::string_view text)
+{
+    if (text.starts_with(kDeviceNamespace)) text.remove_prefix(kDeviceNamespace.size());
+    if (text.size() < 4 || text.size() > 6) return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i)
+        if ((text[i] | 0x20) != "com"[i]) return std::nullopt;
+    const std::string_view digits = text.substr(3);
+    const auto n = ReadDigits(digits);
+    if (!n || digits.front() == '0' || *n > 255) return std::nullopt;
+    return ComName{text, int(*n)};
+}
+
 std::optional<int> ComPortNumber(std::string_view name)
 {
-    if (name.size() < 4 || name.size() > 6) return std::nullopt;
-    for (int i = 0; i < 3; ++i)
-        if ((name[i] | 0x20) != "com"[i]) return std::nullopt;
-    std::string_view digits = name.substr(3);
-    if (digits.front() == '0') return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (n > 255) return std::nullopt;
-    return n;
+    const auto com = ParseComName(name);
+    if (!com) return std::nullopt;
+    return com->number;
 }
 
 std::optional<std::string> ComPathFromMapping(std::string_view text, int number)

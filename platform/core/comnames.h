@@ -12,8 +12,20 @@
 
 namespace platform {
 
-// The n of "COMn" (case as Windows: any), 1 to 255 without leading zeros;
-// nothing for any other name.
+// The Windows device namespace, in which "\\.\COM12" names COM12.
+inline constexpr std::string_view kDeviceNamespace = "\\\\.\\";
+
+// A port name as the programs write it: "COMn" in any case, n 1 to 255 in
+// decimal without leading zeros, also in the device namespace. `name` is the
+// "COMn" without that prefix.
+struct ComName {
+    std::string_view name;
+    int number = 0;
+};
+// Nothing for any other text.
+std::optional<ComName> ParseComName(std::string_view text);
+
+// The n of a port name; nothing for any other text.
 std::optional<int> ComPortNumber(std::string_view name);
 
 // The path that the lines COMn=PATH of a mapping file's text give port

@@ -8,6 +8,8 @@
 // fails only where it is rounded to an integer.
 #pragma once
 
+#include "platform/core/rounding.h"
+
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -64,10 +66,7 @@ inline std::int64_t FRound(double x)
 {
     // Every double from 2^52 on is whole, so testing x itself is enough.
     if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) throw EInvalidOp();
-    // The programs never leave the default rounding mode, which rounds
-    // halves to even as RoundHalfEven does, and nearbyint is far cheaper on
-    // the paths that map thousands of points per repaint.
-    return static_cast<std::int64_t>(std::nearbyint(x));
+    return static_cast<std::int64_t>(RoundHalfEven(x));
 }
 
 }  // namespace platform

@@ -6,12 +6,9 @@
 
 namespace platform {
 
-inline double RoundHalfEven(double x)
-{
-    double r = std::floor(x);
-    const double d = x - r;
-    if (d > 0.5 || (d == 0.5 && std::fmod(r, 2.0) != 0.0)) r += 1.0;
-    return r;
-}
+// NaN and infinities come back as they are. The programs never leave the
+// default rounding mode, which rounds halves to even, and nearbyint is far
+// cheaper than a floor and a test on the paths that map thousands of points.
+inline double RoundHalfEven(double x) { return std::nearbyint(x); }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "canvas.h"
 
-#include "platform/core/codepages.h"
+#include "platform/qt/qcodepages.h"
 
 #include <QPainter>
 
@@ -71,21 +71,6 @@ QFont QtFontFor(const TFont& font)
     // The Windows text output places every character by its own advance.
     f.setKerning(false);
     return f;
-}
-
-QString FromAnsi(std::string_view text)
-{
-    QString s(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        out[i] = QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(text[i]))));
-    return s;
-}
-
-std::string ToAnsi(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 QRgb ToQRgb(TColor color)

@@ -102,10 +102,6 @@ inline constexpr unsigned TA_BASELINE = 24;
 QString FontFamilyFor(std::string_view faceName);
 // The Qt font for a canvas font: family, pixel height, weight, slant.
 QFont QtFontFor(const TFont& font);
-// Windows-1252 bytes as a QString, for display.
-QString FromAnsi(std::string_view text);
-// A QString as Windows-1252 bytes; characters the code page lacks become '?'.
-std::string ToAnsi(const QString& text);
 // The colour value as a Qt pixel, opaque.
 QRgb ToQRgb(TColor color);
 // A Qt colour as a colour value (alpha dropped).

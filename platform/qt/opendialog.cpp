@@ -1,9 +1,8 @@
 #include "opendialog.h"
 
-#include "platform/qt/canvas.h"
+#include "platform/qt/qcodepages.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace platform {
@@ -12,23 +11,34 @@ QString QtFileFilter(const std::string& filter)
 {
     const QStringList parts = FromAnsi(filter).split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QStringList patterns;
-        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            for (const QString& variant : {p.toLower(), p.toUpper()})
-                if (!patterns.contains(variant)) patterns << variant;
-        }
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-    }
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
     return out.join(QStringLiteral(";;"));
+}
+
+void TOpenDialog::Prepare(QFileDialog& dialog) const
+{
+    dialog.setWindowTitle(FromAnsi(Title));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog: it hides the pattern list it would append to each text
+    // and matches names without regard to case; a desktop's native dialog
+    // may do neither.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QtFileFilter(Filter));
+    if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
 }
 
 bool TOpenDialog::Execute()
 {
-    const QString last = QString::fromStdString(fileName_);
-    const QString chosen = QFileDialog::getOpenFileName(parent_, FromAnsi(Title), last, QtFileFilter(Filter));
-    if (chosen.isEmpty()) return false;
-    fileName_ = chosen.toStdString();
+    QFileDialog dialog(parent_);
+    Prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
+    fileName_ = chosen.front().toStdString();
     return true;
 }
 

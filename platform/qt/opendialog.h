@@ -8,13 +8,14 @@
 #include <string>
 #include <utility>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform {
 
 // A filter in the class library's form "Text|*.a;*.b|Text 2|*.c" as Qt's
-// "Text (*.a *.b);;Text 2 (*.c)"; every pattern also in upper and lower case,
-// since Windows matches names without regard to case.
+// "Text (*.a *.b);;Text 2 (*.c)". The dialog shows each text as it stands and
+// matches its patterns without regard to case, as Windows does.
 QString QtFileFilter(const std::string& filter);
 
 class TOpenDialog : public FileDialog {
@@ -27,6 +28,10 @@ public:
     bool Execute() override;
     std::string FileName() const override { return fileName_; }
     void SetFileName(std::string path) { fileName_ = std::move(path); }
+
+    // Sets up `dialog` as Execute shows it: title, filter, the folder and the
+    // name of the file chosen last.
+    void Prepare(QFileDialog& dialog) const;
 
 private:
     QWidget* parent_;

@@ -1,11 +1,14 @@
 #include "vclapp.h"
 
-#include "canvas.h"
+#include "qcodepages.h"
 
 #include <QApplication>
-#include <QAbstractButton>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
+#include <memory>
 #include <stdexcept>
 
 namespace platform {
@@ -25,8 +28,9 @@ MsgResponder& Responder()
 
 void SetApplicationTitle(const QString& title)
 {
+    // Only our own boxes take it: set as Qt's display name, the platforms
+    // would append it to every window's caption.
     Title() = title;
-    QApplication::setApplicationDisplayName(title);
 }
 
 QString ApplicationTitle() { return Title(); }
@@ -40,12 +44,26 @@ MsgResult AppMessageBox(const QString& text, const QString& caption, MsgButtons 
                     caption, text,
                     buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
-    // The box's own buttons speak German, as the rest of the program does.
-    if (auto* yes = box.button(QMessageBox::Yes)) yes->setText("&Ja");
-    if (auto* no = box.button(QMessageBox::No)) no->setText("&Nein");
+    // Texts may quote a user's file; they are never markup.
+    box.setTextFormat(Qt::PlainText);
     const int r = box.exec();
     if (buttons == MsgButtons::Ok) return MsgResult::Ok;
     return r == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
+}
+
+bool LoadQtTranslations(const QLocale& locale)
+{
+    // One translator for the whole run; a later call replaces it.
+    static std::unique_ptr<QTranslator> installed;
+    auto next = std::make_unique<QTranslator>();
+    const bool found = next->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (installed) QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+    if (!found) return false;
+    QCoreApplication::installTranslator(next.get());
+    installed = std::move(next);
+    return true;
 }
 
 MsgResponder SetMessageBoxResponder(MsgResponder responder)

@@ -1,9 +1,10 @@
 // What the window programs expect of their application object: a title that
-// captions message boxes, message boxes that tests can answer, and the
-// default handler for an exception no handler caught, which shows its text
+// captions message boxes, message boxes that tests can answer, Qt's own texts
+// in the user's language, and the default handler for an exception no handler caught, which shows its text
 // and lets the program go on.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <exception>
@@ -16,8 +17,14 @@ enum class MsgButtons { Ok, YesNo };
 enum class MsgResult { Ok, Yes, No };
 enum class MsgIcon { None, Error, Question };
 
+// The caption of message boxes; window captions stay as each window sets them.
 void SetApplicationTitle(const QString& title);
 QString ApplicationTitle();
+
+// Qt's own texts (dialog and message-box buttons, file and print dialogs)
+// in the language of `locale`, in place of those loaded before; false, and
+// Qt's English texts, when Qt has no translation for it.
+bool LoadQtTranslations(const QLocale& locale = QLocale::system());
 
 // Shows a modal message box; a responder installed by a test answers instead.
 MsgResult AppMessageBox(const QString& text, const QString& caption, MsgButtons buttons,

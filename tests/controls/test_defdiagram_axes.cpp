@@ -1,6 +1,5 @@
 #include "diagramfixture.h"
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,11 +61,10 @@ protected:
     int th = 0, tw = 0;
 };
 
-// Row or column k of n steps across a span, as the transforms round it.
-int Step(int origin, int span, int k, int n)
-{
-    return origin + static_cast<int>(std::nearbyint(span * static_cast<double>(k) / n));
-}
+// The ten steps across the plot, worked out by hand: W = 210 gives 21
+// pixels a step from L = 60, H = 120 gives 12 pixels a step up from B = 150.
+constexpr int kColumns[11] = {60, 81, 102, 123, 144, 165, 186, 207, 228, 249, 270};
+constexpr int kRows[11] = {150, 138, 126, 114, 102, 90, 78, 66, 54, 42, 30};
 
 }  // namespace
 
@@ -80,7 +78,7 @@ TEST_F(Axes, LinearXFrom0To10HasElevenLabelledLinesTheLastOnR)
     std::vector<Text> labels;
     std::vector<Segment> lines;
     for (int k = 0; k <= 10; ++k) {
-        const int px = Step(L, W, k, 10);
+        const int px = kColumns[k];
         labels.push_back({(k < 10 ? "  " : " ") + std::to_string(k), {px, B + 4}, 6});
         lines.push_back({{px, B}, {px, T}});
     }
@@ -108,7 +106,7 @@ TEST_F(Axes, LinearYFrom0To5HasTenthsAndATurnedCaption)
     std::vector<Text> labels;
     std::vector<Segment> lines;
     for (int k = 0; k <= 10; ++k) {
-        const int py = B - Step(0, H, k, 10);
+        const int py = kRows[k];
         labels.push_back({" " + std::to_string(k / 2) + (k % 2 ? ".5" : ".0"), {L - tw, py}, 26});
         lines.push_back({{L, py}, {R, py}});
     }
@@ -134,7 +132,7 @@ TEST_F(Axes, Md05StopsBelowYmaxRaisesItsLabelsAndWritesTheCaptionAbove)
 
     std::vector<Text> labels;
     for (int k = 0; k < 10; ++k) {
-        const int py = B - Step(0, H, k, 10);
+        const int py = kRows[k];
         labels.push_back({" " + std::to_string(k / 2) + (k % 2 ? ".5" : ".0"), {L - tw, py - th / 2}, 26});
     }
     EXPECT_EQ(TextsWhere(c, [](const DrawOp& op) { return op.align == 26; }), labels);

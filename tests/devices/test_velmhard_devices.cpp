@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 using testsupport::SimInterface;
 using testsupport::SimKind;
@@ -288,18 +287,22 @@ TEST_F(Devices, SimulationIsACosinePerChannel)
     EXPECT_EQ(ReadInputs(), ReadAnalogIn(1));
     EXPECT_EQ(ReadStartButton(), 0);
 
-    for (std::uint32_t ms : {1234u, 7777u, 33333u, 0xFFFFFFFFu}) {
-        clock.SetMs(ms);
-        for (int c = 1; c <= 4; ++c) {
-            const double f = 0.025 + 0.001 * (c - 1);
-            const double v = 127 * std::cos(2 * M_PI * f * (ms / 1000.0)) + 127;
-            const std::int32_t got = ReadAnalogIn(c);
-            EXPECT_GE(got, 0);
-            EXPECT_LE(got, 254);
-            EXPECT_LE(std::abs(got - v), 0.5) << ms << " " << c;
-        }
-        EXPECT_EQ(ReadInputs(), ReadAnalogIn(1));
-        EXPECT_EQ(ReadStartButton(), ReadAnalogIn(1) & 128);
+    // 127 cos(2 pi f t) + 127 with f = 0.025, 0.026, 0.027, 0.028 Hz for the
+    // channels, worked out by hand: at 1.234 s channel 1 is 251.62.
+    const struct {
+        std::uint32_t ms;
+        std::int32_t channels[4];
+    } cases[] = {
+        {1234, {252, 251, 251, 251}},
+        {7777, {170, 165, 159, 153}},
+        {33333, {190, 212, 230, 243}},
+        {0xFFFFFFFFu, {179, 202, 221, 237}},
+    };
+    for (const auto& k : cases) {
+        clock.SetMs(k.ms);
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(ReadAnalogIn(c), k.channels[c - 1]) << k.ms << " " << c;
+        EXPECT_EQ(ReadInputs(), k.channels[0]);
+        EXPECT_EQ(ReadStartButton(), k.channels[0] & 128);
     }
 }
 

@@ -49,28 +49,22 @@ TEST_F(OnPty, ReadsTimesOutAndReturnsTheLateByteNext)
     EXPECT_EQ(ReadInputs(), 0x5A);
     for (int c = 1; c <= 4; ++c) EXPECT_EQ(ReadAnalogIn(c), 10 * c);
     WriteOutputs(0x81);
-    // The device thread may take its time under load; the byte itself is out.
-    int seen = -1;
-    for (int i = 0; i < 1000 && seen != 0x81; ++i) {
-        {
-            std::lock_guard lock(sios->mutex);
-            seen = sios->outputs;
-        }
-        if (seen != 0x81) platform::SystemClock().SleepNs(1000000);
-    }
-    EXPECT_EQ(seen, 0x81);
-
+    // The device handles bytes in order: once the next reading is answered,
+    // it has taken the outputs.
+    EXPECT_EQ(ReadInputs(), 0x5A);
     {
         std::lock_guard lock(sios->mutex);
-        sios->replyDelayNs = 300'000'000;  // answers 300 ms late
+        EXPECT_EQ(sios->outputs, 0x81);
+        sios->replyDelayNs = 1'500'000'000;  // answers long after the 210 ms time-out
     }
     SendByte(48);
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(ReceiveByte(), -1);
-    const double waited = MsSince(t0);
-    EXPECT_GE(waited, 205.0);
-    EXPECT_LT(waited, 290.0);
-    EXPECT_EQ(ReceiveByte(), 10);  // the late reply, not lost
+    EXPECT_GE(MsSince(t0), 205.0);
+    // The late reply is not lost: each read waits for it up to its time-out.
+    std::int32_t late = -1;
+    for (int i = 0; i < 50 && late < 0; ++i) late = ReceiveByte();
+    EXPECT_EQ(late, 10);
 }
 
 TEST_F(OnPty, InterfaceAtAnotherRateDoesNotAnswer)

@@ -239,8 +239,9 @@ TEST_F(KitWindow, LoadHexDialogFiltersOnHexFiles)
     });
     Find<QPushButton>("Upload")->click();
     ASSERT_TRUE(found);
-    // A filter on the name, in either case, and no file name chosen in advance.
-    EXPECT_EQ(filters, QStringList{"*.hex (*.hex *.HEX)"});
+    // A filter on the name, which Qt's own dialog matches in either case, and
+    // no file name chosen in advance.
+    EXPECT_EQ(filters, QStringList{"*.hex (*.hex)"});
     for (const auto& s : selected) EXPECT_FALSE(s.endsWith("*.hex"));
     EXPECT_EQ(form->windowTitle(), "*.hex");
 }

@@ -155,10 +155,10 @@ TEST_F(Programs, RegisterArithmeticKeepsOneByte)
         {" Zahl = 20", " Zahl = 2147483648", "255"}, // beyond 32 bits: no integer
         {" Zahl = 20", " Zahl % 3", "20"},           // no operator
         {" Zahl = 20", " Zahl", "20"},
-        // Mended: a division by zero keeps the register.
+        // A division by zero keeps the register.
         {" Zahl = 20", " Zahl / 0", "20"},
         {" Zahl = 0", " Zahl / Zahl", "0"},
-        // Mended: wide operands do not overflow; the low byte stays.
+        // Wide operands do not overflow; the low byte stays.
         {" Zahl = 20", " Zahl * 2147483647", "236"},
         {" Zahl = 20", " Zahl + 2147483647", "19"},
         {" Zahl = 20", " Zahl - -2147483648", "20"},
@@ -208,7 +208,9 @@ TEST_F(Programs, OutputCommandsWriteTheDevice)
         {0, {" Zahl = 12", " Ausg\xE4nge = Zahl"}, {"WriteOutputs 12"}},
         {0, {" A-Ausgang = 1"}, {"WriteAnalogOut 1 1"}},
         {0, {" Zahl = 20", " A-Ausgang - 5", " B-Ausgang = I"}, {"WriteAnalogOut 1 15", "WriteAnalogOut 2 21"}},
-        {0, {" Zahl = 20", " B-Ausgang / 0"}, {"WriteAnalogOut 2 20"}},  // mended: the register is sent
+        // Nothing to divide by: the output stays as it is, like the register.
+        {0, {" Zahl = 20", " B-Ausgang / 0"}, {}},
+        {0, {" Zahl = 20", " A-Ausgang / 0", " A-Ausgang / 4"}, {"WriteAnalogOut 1 5"}},
         {0, {" A-Ausgang"}, {}},
         {0, {" Steuerport = I", " Steuerport = O", " Steuerport = X"}, {"WriteControlPort 1", "WriteControlPort 0"}},
     };
@@ -283,7 +285,7 @@ TEST_F(Programs, WaitTimes)
         {" Warte 2", 0},
         {" Schreibe Warte", 0},
         {" Warte -1 Sekunden", -1000},
-        // Mended: too long for 32 bits is the longest wait there is.
+        // Too long for 32 bits is the longest wait there is.
         {" Warte 1e20 Sekunden", std::numeric_limits<std::int32_t>::max()},
         {" Warte 1e400 Sekunden", std::numeric_limits<std::int32_t>::max()},
         {" Warte -1e20 Sekunden", std::numeric_limits<std::int32_t>::min()},

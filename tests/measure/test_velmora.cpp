@@ -5,13 +5,16 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/velmora.h"
 #include "platform/qt/rxswitch.h"
+#include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,20 @@ TEST_F(Window, StartsOnTheInputOutputPageWithAnEmptyStatusBar)
     EXPECT_EQ(form->findChild<TAMAdvLed*>("AMAdvLed9")->Tag, 1);
     EXPECT_EQ(form->findChild<TRxSwitch*>("RxSwitch1")->Tag, 1);
     EXPECT_EQ(form->findChild<TRxSwitch*>("RxSwitch8")->Caption().toStdString(), "&7");
+}
+
+TEST_F(Window, CaptionIsExactlyTheWindowsOwnAndTheTitleCaptionsTheBoxes)
+{
+    platform::SetApplicationTitle(QString::fromUtf8("Velmora Davadiziru"));
+    TForm1 shown;
+    shown.Timer1->stop();
+    shown.show();
+    EXPECT_EQ(shown.windowTitle().toStdString(), "VelmoraDavadiziru");
+    EXPECT_EQ(shown.windowHandle()->title().toStdString(), "VelmoraDavadiziru");
+    // Qt's platforms append an application display name to every caption;
+    // none is set, so there is nothing to append.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    EXPECT_EQ(platform::ApplicationTitle().toStdString(), "Velmora Davadiziru");
 }
 
 TEST_F(Window, FirstTickShowsSimulatedValues)

@@ -40,6 +40,17 @@ TEST(ComPortNumber, AcceptsOnlyComNames)
         EXPECT_FALSE(ComPortNumber(bad)) << bad;
 }
 
+TEST(ComPortNumber, NameInTheDeviceNamespaceIsTheComName)
+{
+    const auto com = platform::ParseComName("\\\\.\\COM12");
+    ASSERT_TRUE(com);
+    EXPECT_EQ(com->name, "COM12");
+    EXPECT_EQ(com->number, 12);
+    EXPECT_EQ(platform::ParseComName("com3")->name, "com3");
+    for (const char* bad : {"\\\\.\\", "\\\\.\\COM0", "\\\\?\\COM3", "\\\\.\\COM1:", "\\.\\COM3"})
+        EXPECT_FALSE(platform::ParseComName(bad)) << bad;
+}
+
 TEST_F(ComNames, DefaultTable)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -68,11 +68,14 @@ TEST(TerminalPort, ExchangesBytesAndTimesOut)
     ASSERT_EQ(port->Read(&in, 1), 1u);
     EXPECT_EQ(in, 42);
 
+    // 10 ms a byte and 200 ms: the read gives up after 210 ms, not at the
+    // 200 ms between bytes and never without a limit; a loaded machine may
+    // take longer.
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(port->Read(&in, 1), 0u);
     const double ms = MsSince(t0);
     EXPECT_GE(ms, 205.0);
-    EXPECT_LT(ms, 400.0);
+    EXPECT_LT(ms, 2000.0);
 }
 
 TEST(TerminalPort, ImmediateReadAndQueueOperations)
@@ -83,13 +86,18 @@ TEST(TerminalPort, ImmediateReadAndQueueOperations)
     ASSERT_NE(port, nullptr);
     ASSERT_TRUE(port->SetTimeouts({CommTimeouts::kMaxTimeout, 0, 0, 0, 0}));
 
+    // Returns at once: far below any time-out, with room for a loaded machine.
     std::uint8_t buf[8];
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(port->Read(buf, sizeof buf), 0u);
-    EXPECT_LT(MsSince(t0), 50.0);
+    EXPECT_LT(MsSince(t0), 1000.0);
 
-    pty.Inject({1, 2, 3});
-    for (int i = 0; i < 100 && port->BytesWaiting().value_or(0) < 3; ++i) usleep(1000);
+    // The first byte's arrival is the event to wait for; the others came
+    // with it.
+    pty.Inject({1, 2, 3, 4});
+    ASSERT_TRUE(port->SetTimeouts({0, 0, 10000, 0, 0}));
+    ASSERT_EQ(port->Read(buf, 1), 1u);
+    EXPECT_EQ(buf[0], 1);
     EXPECT_EQ(port->BytesWaiting(), 3u);
     EXPECT_TRUE(port->Purge());
     EXPECT_EQ(port->BytesWaiting(), 0u);

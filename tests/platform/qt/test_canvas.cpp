@@ -257,10 +257,4 @@ TEST_F(CanvasTest, WindowsFaceNamesUseTheInstalledLookAlikesInPixels)
     EXPECT_EQ(FontFamilyFor("Unbekannt").toStdString(), "Liberation Sans");
 }
 
-TEST_F(CanvasTest, AnsiTextIsShownAsUnicode)
-{
-    EXPECT_EQ(FromAnsi("5\xB0" "C \xE4\x80").toStdString(), "5\u00B0C \u00E4\u20AC");
-    EXPECT_EQ(ToAnsi(QString::fromUtf8("Gr\u00F6\u00DFe")), "Gr\xF6\xDF" "e");
-}
-
 }  // namespace

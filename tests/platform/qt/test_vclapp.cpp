@@ -3,6 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
 #include <stdexcept>
 
 TEST(VclApp, EscapedExceptionIsShownCaptionedWithTheTitleAndTheProgramGoesOn)
@@ -22,4 +30,69 @@ TEST(VclApp, EscapedExceptionIsShownCaptionedWithTheTitleAndTheProgramGoesOn)
     EXPECT_TRUE(after);
     EXPECT_EQ(shownText.toStdString(), "'1,5x' ist kein gültiger Gleitkommawert");
     EXPECT_EQ(shownCaption.toStdString(), "Velmora Davadiziru");
+}
+
+namespace {
+
+struct BoxSeen {
+    bool found = false;
+    Qt::TextFormat format = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString yes, no;
+};
+
+// Looks at the message box once it is up and answers it with `answer`.
+void AnswerBox(BoxSeen& seen, QMessageBox::StandardButton answer)
+{
+    QTimer::singleShot(10, [&seen, answer] {
+        QMessageBox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<QMessageBox*>(w); b && b->isVisible()) box = b;
+        if (!box) {
+            AnswerBox(seen, answer);
+            return;
+        }
+        seen.found = true;
+        seen.format = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) seen.labelFormat = label->textFormat();
+        if (auto* b = box->button(QMessageBox::Yes)) seen.yes = b->text();
+        if (auto* b = box->button(QMessageBox::No)) seen.no = b->text();
+        box->button(answer)->click();
+    });
+}
+
+}  // namespace
+
+TEST(VclApp, MessageBoxShowsAFilesMarkupAsPlainText)
+{
+    testsupport::QtApp();
+    BoxSeen seen;
+    AnswerBox(seen, QMessageBox::Ok);
+    const auto r = platform::AppMessageBox("Marke <a href=x>X</a> ist keine Zahl", "Velmora Davadiziru",
+                                           platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    EXPECT_EQ(r, platform::MsgResult::Ok);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.format, Qt::PlainText);
+    EXPECT_EQ(seen.labelFormat, Qt::PlainText);
+}
+
+TEST(VclApp, QtsOwnTextsFollowTheLocale)
+{
+    testsupport::QtApp();
+    ASSERT_TRUE(platform::LoadQtTranslations(QLocale(QLocale::German, QLocale::Germany)))
+        << "Qt's German translations are missing (qt6-translations-l10n)";
+    BoxSeen seen;
+    AnswerBox(seen, QMessageBox::No);
+    EXPECT_EQ(platform::AppMessageBox("Übernehmen?", "SIOS an COM3", platform::MsgButtons::YesNo),
+              platform::MsgResult::No);
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.yes.toStdString(), "&Ja");
+    EXPECT_EQ(seen.no.toStdString(), "&Nein");
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Abbrechen");
+
+    // A locale Qt has no texts for puts its English ones back.
+    EXPECT_FALSE(platform::LoadQtTranslations(QLocale::c()));
+    QDialogButtonBox english(QDialogButtonBox::Cancel);
+    EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
 }
