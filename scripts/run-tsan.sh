@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 TESTS="platform_tests devices_tests kittool_tests device_fault_tests runner_tests"
 JOBS=${JOBS:-$(nproc)}
 
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TSAN=ON -DVK_BENCH=OFF >/dev/null
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TSAN=ON -DVK_BENCH=OFF
 # shellcheck disable=SC2086
 cmake --build build-tsan -j "$JOBS" --target $TESTS
 labels=$(echo "$TESTS" | sed 's/ /|/g')
