@@ -59,6 +59,8 @@ THardwareChoice::THardwareChoice(TForm1& form)
     : form_(form), confirmation_(std::make_unique<platform::QtDeviceConfirmation>())
 {
     previousConfirmation_ = platform::SetProcessConfirmation(confirmation_.get());
+    // The device layer is made with the window: libusb8ioadd.so is bound at start-up.
+    velmhard::Hardware();
 }
 
 THardwareChoice::~THardwareChoice()
