@@ -5,6 +5,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
+#include "measure/velmora_hardware.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
@@ -93,6 +94,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
     StatusBar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StatusBar1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu3->popup(StatusBar1->mapToGlobal(pos)); });
+    connect(PopupMenu3, &QMenu::aboutToShow, this,
+            [this] { platform::Guarded([this] { HardwareChoice->PopupMenu3Popup(); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -101,6 +106,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     CreateAboutPage();
     CreateInOutPage();
+    HardwareChoice = std::make_unique<THardwareChoice>(*this);
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -236,6 +242,8 @@ void TForm1::CreateInOutPage()
     HardFind = new QPushButton(QString::fromUtf8("Hardware &suchen"), page);
     HardFind->setObjectName("HardFind");
     HardFind->setGeometry(220, 228, 205, 25);
+    connect(HardFind, &QPushButton::clicked, this,
+            [this] { platform::Guarded([this] { HardwareChoice->HardFindClick(); }); });
 }
 
 void TForm1::SetSimpleText(const QString& text) { StatusText->setText(text); }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -16,6 +17,8 @@ class QTimer;
 class TAMAdvLed;
 class TCounter;
 class TDefAnal;
+class TDefDiagram;
+class THardwareChoice;
 class TRxLabel;
 class TRxSwitch;
 
@@ -51,6 +54,13 @@ public:
     std::array<TAMAdvLed*, 8> Leds{};      // AMAdvLed2 .. AMAdvLed9
     std::array<TRxSwitch*, 8> Switches{};  // RxSwitch1 .. RxSwitch8, in component order
     QPushButton *NoHard, *HardFind;
+
+    // The recorders' diagrams, set by the recorder pages when they exist; the
+    // hardware choice sets their axis ranges.
+    TDefDiagram* YTDiagram = nullptr;
+    TDefDiagram* xydiagram = nullptr;
+
+    std::unique_ptr<THardwareChoice> HardwareChoice;
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;

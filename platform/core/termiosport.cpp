@@ -2,13 +2,20 @@
 
 #include "comnames.h"
 #include "mmtimer.h"
+#include "safefile.h"
+#include "textlines.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,13 +56,25 @@ std::optional<speed_t> BaudConstant(std::uint32_t baud)
     }
 }
 
-// Milliseconds left until `deadlineNs`, for poll().
+// Milliseconds left until `deadlineNs`, for poll(): never negative, never
+// beyond what poll() takes as a finite wait.
 int MsLeft(std::uint64_t deadlineNs)
 {
     const std::uint64_t now = SystemClock().NowNs();
     if (now >= deadlineNs) return 0;
     const std::uint64_t ms = (deadlineNs - now + 999999u) / 1000000u;
-    return ms > 0x7FFFFFFF ? 0x7FFFFFFF : int(ms);
+    return ms > INT_MAX ? INT_MAX : int(ms);
+}
+
+// A time-out in milliseconds as a finite poll() wait.
+int PollMs(std::uint32_t ms) { return ms > std::uint32_t(INT_MAX) ? INT_MAX : int(ms); }
+
+// The deadline `ms` milliseconds from now; saturates instead of wrapping.
+std::uint64_t DeadlineAfterMs(std::uint64_t ms)
+{
+    const std::uint64_t now = SystemClock().NowNs();
+    const std::uint64_t room = (UINT64_MAX - now) / 1000000u;
+    return ms >= room ? UINT64_MAX : now + ms * 1000000u;
 }
 
 class TerminalPort final : public SerialPort {
@@ -116,7 +135,7 @@ public:
     {
         const std::uint64_t totalMs =
             std::uint64_t(timeouts_.writeTotalMultiplier) * count + timeouts_.writeTotalConstant;
-        const std::uint64_t deadline = SystemClock().NowNs() + totalMs * 1000000u;
+        const std::uint64_t deadline = DeadlineAfterMs(totalMs);
         std::size_t done = 0;
         while (done < count) {
             const ssize_t n = write(fd_, data + done, count - done);
@@ -140,15 +159,19 @@ public:
         const bool immediate = t.readInterval == CommTimeouts::kMaxTimeout &&
                                t.readTotalMultiplier == 0 && t.readTotalConstant == 0;
         const std::uint64_t totalMs = std::uint64_t(t.readTotalMultiplier) * count + t.readTotalConstant;
-        const std::uint64_t deadline = SystemClock().NowNs() + totalMs * 1000000u;
+        const std::uint64_t deadline = DeadlineAfterMs(totalMs);
         std::size_t done = 0;
+        bool readable = false;  // poll() said a read would not wait
         while (done < count) {
             const ssize_t n = read(fd_, data + done, count - done);
             if (n > 0) {
                 done += std::size_t(n);
+                readable = false;
                 continue;
             }
-            if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+            if (n < 0 && errno != EAGAIN && errno != EINTR) break;  // EIO: the other side is gone
+            // Readable but nothing to read: the device hung up.
+            if (n == 0 && readable) break;
             if (immediate) break;
             int wait = -1;
             if (totalMs != 0) {
@@ -156,7 +179,7 @@ public:
                 if (wait == 0) break;
             }
             if (done > 0 && t.readInterval != 0 && t.readInterval != CommTimeouts::kMaxTimeout)
-                wait = wait < 0 ? int(t.readInterval) : std::min(wait, int(t.readInterval));
+                wait = wait < 0 ? PollMs(t.readInterval) : std::min(wait, PollMs(t.readInterval));
             pollfd p{fd_, POLLIN, 0};
             const int r = poll(&p, 1, wait);
             if (r < 0 && errno != EINTR) break;
@@ -164,7 +187,16 @@ public:
                 if (totalMs == 0 || MsLeft(deadline) == 0 || done > 0) break;
                 continue;
             }
-            if ((p.revents & POLLIN) == 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) break;
+            // A hang-up (an adapter pulled out, the far side of a pty closed)
+            // stays reported: waiting on it again would spin until the time-out.
+            if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+                if (p.revents & POLLIN) {
+                    const ssize_t last = read(fd_, data + done, count - done);
+                    if (last > 0) done += std::size_t(last);
+                }
+                break;
+            }
+            readable = r > 0 && (p.revents & POLLIN);
         }
         return done;
     }
@@ -215,15 +247,54 @@ public:
 
 }  // namespace
 
+bool IsTerminalDeviceNumber(std::uint32_t majorNumber, std::uint32_t minorNumber, std::string_view drivers)
+{
+    for (const std::string& line : SplitLines(drivers)) {
+        // name, default node, major, minor or minor range, type
+        char name[128], node[128], minors[64];
+        unsigned long majorOfLine = 0;
+        if (std::sscanf(line.c_str(), "%127s %127s %lu %63s", name, node, &majorOfLine, minors) != 4) continue;
+        if (majorOfLine != majorNumber) continue;
+        char* end = nullptr;
+        const unsigned long first = std::strtoul(minors, &end, 10);
+        if (end == minors) continue;
+        unsigned long last = first;
+        if (*end == '-') {
+            char* rangeEnd = nullptr;
+            last = std::strtoul(end + 1, &rangeEnd, 10);
+            if (rangeEnd == end + 1) continue;
+        }
+        if (minorNumber >= first && minorNumber <= last) return true;
+    }
+    return false;
+}
+
+namespace {
+constexpr std::size_t kDriversFileLimit = 64 * 1024;
+
+// A character device whose number a terminal driver owns.
+bool IsTerminalDevice(const struct stat& st)
+{
+    if (!S_ISCHR(st.st_mode)) return false;
+    const FileRead drivers = ReadRegularFile("/proc/tty/drivers", kDriversFileLimit);
+    if (drivers.error != FileError::None) return false;
+    return IsTerminalDeviceNumber(major(st.st_rdev), minor(st.st_rdev), drivers.bytes);
+}
+}  // namespace
+
 std::unique_ptr<SerialPort> OpenTerminalPort(const std::string& path)
 {
+    // Checked before the open: opening some devices already makes them act.
+    struct stat before{};
+    if (stat(path.c_str(), &before) != 0 || !IsTerminalDevice(before)) return nullptr;
     // Non-blocking, so that a modem line or a held lock never stops the open.
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st{};
-    // The lock first: TIOCEXCL must not be left set on a port someone else holds.
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ioctl(fd, TIOCEXCL) != 0) {
+    // The same device that was checked; the lock before TIOCEXCL, which must
+    // not be left set on a port someone else holds.
+    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != before.st_rdev || !isatty(fd) ||
+        flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
         close(fd);
         return nullptr;
     }

@@ -154,3 +154,46 @@ TEST_F(SerialLayer, LineSwitchingForTheSearch)
     SwitchRts(true);
     EXPECT_TRUE(com3.Rts());
 }
+
+TEST_F(SerialLayer, WaitsLastTheirMillisecondsFromTheCallNotFromTheCountersStep)
+{
+    auto& com3 = ports.Attach("COM3");
+    ASSERT_TRUE(OpenSerialPort("COM3:9600,N,8,2"));
+    // Called just before the counter steps: the counter steps twice in 1.01 ms.
+    for (std::uint32_t ms : {1u, 2u, 10u}) {
+        clock.SetNs(5'990'000);
+        const auto t0 = clock.NowNs();
+        BusyWaitMs(ms);
+        EXPECT_GE(clock.NowNs() - t0, std::uint64_t{ms} * 1000000u) << ms;
+        EXPECT_LT(clock.NowNs() - t0, std::uint64_t{ms} * 1000000u + 100000u) << ms;
+    }
+    clock.SetNs(7'999'000);
+    com3.ClearLog();
+    SendByte(1);
+    SendByte(2);
+    ASSERT_EQ(com3.Log().size(), 2u);
+    EXPECT_GE(com3.Log()[1].timeNs - com3.Log()[0].timeNs, 2000000u);
+}
+
+TEST_F(SerialLayer, RefusedSettingsLeaveTheFailedOpenNotAnOpenPort)
+{
+    auto& com3 = ports.Attach("COM3");
+    com3.refuseSettings = true;
+    ASSERT_FALSE(OpenSerialPort("COM3:9600,N,8,2"));
+    EXPECT_FALSE(com3.open);
+    EXPECT_EQ(State().serialHandle, velmhard::HardwareState::Handle::Invalid);
+    EXPECT_EQ(GetSerialPortNumber(), 0);
+    // The failed open's behaviour: a send pauses and sends nothing, a read fails at once.
+    const auto t0 = clock.NowNs();
+    SendByte(5);
+    EXPECT_EQ(clock.NowNs() - t0, 2000000u);
+    EXPECT_EQ(ReceiveByte(), -1);
+    EXPECT_EQ(clock.NowNs() - t0, 2000000u);
+    EXPECT_TRUE(com3.SentBytes().empty());
+
+    // A settings text that cannot be read fails the same way.
+    com3.refuseSettings = false;
+    EXPECT_FALSE(OpenSerialPort("COM3:9600,X,8,2"));
+    EXPECT_FALSE(com3.open);
+    EXPECT_EQ(State().serialHandle, velmhard::HardwareState::Handle::Invalid);
+}

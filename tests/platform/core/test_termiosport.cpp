@@ -8,6 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <pty.h>
+#include <sys/stat.h>
+#include <thread>
+#include <ctime>
 #include <unistd.h>
 
 using platform::CommTimeouts;
@@ -108,4 +112,113 @@ TEST(TerminalPort, OpenedThroughComMapping)
     EXPECT_NE(platform::SystemPorts().Open("COM5"), nullptr);
     env.Set("COM5", "/dev/null");
     EXPECT_EQ(platform::SystemPorts().Open("COM5"), nullptr);
+}
+
+TEST(TerminalPort, DeviceNumbersOfTheTerminalDrivers)
+{
+    const char* drivers =
+        "/dev/tty             /dev/tty        5       0 system:/dev/tty\n"
+        "serial_8250          /dev/ttyS       4      64 serial\n"
+        "usbserial            /dev/ttyUSB   188 0-511 serial\n"
+        "pty_slave            /dev/pts      136 0-1048575 pty:slave\n"
+        "unknown              /dev/tty        4 1-63 console\n"
+        "broken line\n";
+    struct Case {
+        std::uint32_t major, minor;
+        bool terminal;
+    };
+    const Case cases[] = {
+        {4, 64, true},   {4, 65, false},  {4, 1, true},     {4, 63, true}, {188, 0, true},
+        {188, 511, true}, {188, 512, false}, {136, 7, true}, {1, 3, false},  // /dev/null
+        {5, 0, true},    {5, 1, false},   {166, 0, false},  // ttyACM without its driver loaded
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::IsTerminalDeviceNumber(c.major, c.minor, drivers), c.terminal)
+            << c.major << ":" << c.minor;
+    EXPECT_FALSE(platform::IsTerminalDeviceNumber(4, 64, ""));
+}
+
+TEST(TerminalPort, RefusesAFifoWithoutOpeningIt)
+{
+    const auto fifo = std::filesystem::temp_directory_path() / ("fifo-" + std::to_string(getpid()));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(OpenTerminalPort(fifo.string()), nullptr);
+    std::filesystem::remove(fifo);
+}
+
+namespace {
+// A pty of the test's own, so that the test can hang it up.
+struct OwnPty {
+    OwnPty()
+    {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) == 0) path = name;
+    }
+    ~OwnPty()
+    {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    int master = -1, slave = -1;
+    std::string path;
+};
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+}  // namespace
+
+TEST(TerminalPort, HangUpEndsTheReadAtOnceWithoutSpinning)
+{
+    OwnPty pty;
+    ASSERT_FALSE(pty.path.empty());
+    auto port = OpenTerminalPort(pty.path);
+    ASSERT_NE(port, nullptr);
+    close(pty.slave);  // the port's descriptor is the only slave left
+    pty.slave = -1;
+    ASSERT_TRUE(port->SetTimeouts({0, 0, 20000, 0, 0}));
+    const std::uint8_t first = 7;
+    ASSERT_EQ(write(pty.master, &first, 1), 1);
+
+    std::thread hangUp([&] {
+        usleep(100000);
+        close(pty.master);
+        pty.master = -1;
+    });
+    std::uint8_t buf[4] = {};
+    const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = ThreadCpuMs();
+    const std::size_t got = port->Read(buf, sizeof buf);
+    const double cpu = ThreadCpuMs() - cpu0;
+    const double ms = MsSince(t0);
+    hangUp.join();
+    EXPECT_EQ(got, 1u);  // what came before the hang-up
+    EXPECT_EQ(buf[0], 7);
+    EXPECT_GE(ms, 90.0);
+    EXPECT_LT(ms, 10000.0);  // not the 20 s of its time-out
+    EXPECT_LT(cpu, 50.0);    // waited in poll, did not spin
+
+    // Every read after the hang-up fails at once.
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->Read(buf, 1), 0u);
+    EXPECT_LT(MsSince(t1), 10000.0);
+}
+
+TEST(TerminalPort, IntervalAboveIntMaxIsNoEndlessWait)
+{
+    testsupport::PtyDevice pty(nullptr);
+    ASSERT_TRUE(pty.ok());
+    auto port = OpenTerminalPort(pty.SlavePath());
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->SetTimeouts({0x80000000u, 0, 150, 0, 0}));
+    pty.Inject({9});
+    usleep(20000);
+    std::uint8_t buf[2] = {};
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(port->Read(buf, 2), 1u);  // the total time-out ends it
+    EXPECT_GE(MsSince(t0), 100.0);
+    EXPECT_EQ(buf[0], 9);
 }
