@@ -5,6 +5,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
+#include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/rxlabel.h"
@@ -103,6 +104,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     CreateAboutPage();
     CreateInOutPage();
+    YtPage = new TYtPage(*this, TabSheet3);
+    YTDiagram = YtPage->YTDiagram;
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -259,11 +262,19 @@ void TForm1::showEvent(QShowEvent* e)
     platform::Guarded([this] { FormShow(); });
 }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate()
+{
+    // The recorders' choices and buffers: Y-t first.
+    YtPage->FormCreateStep();
+}
 
 void TForm1::FormShow() {}
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy()
+{
+    // The recorders' buffers, Y-t first.
+    YtPage->FormDestroyStep();
+}
 
 void TForm1::Timer1Timer()
 {

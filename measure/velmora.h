@@ -19,6 +19,7 @@ class TDefAnal;
 class TDefDiagram;
 class TRxLabel;
 class TRxSwitch;
+class TYtPage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -55,6 +56,9 @@ public:
 
     // The recorders' diagrams, as the hardware choice sets their ranges.
     TDefDiagram* YTDiagram = nullptr;
+
+    // The page "TY-Schreiber" (TabSheet3).
+    TYtPage* YtPage = nullptr;
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
