@@ -89,11 +89,12 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     YTBar = new QFrame(YTSplitter);
     YTBar->setObjectName("YTBar");
     YTBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    YTBar->setFixedHeight(47);
+    YTBar->setMinimumHeight(47);
     YTSplitter->addWidget(YTDiagram);
     YTSplitter->addWidget(YTBar);
     YTSplitter->setStretchFactor(0, 1);
     YTSplitter->setStretchFactor(1, 0);
+    YTSplitter->setSizes({1000, 47});
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
