@@ -6,7 +6,9 @@
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
 #include "measure/velmora_hardware.h"
+#include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
@@ -30,6 +32,7 @@
 using namespace platform;
 
 TForm1* Form1 = nullptr;
+double CountsPerVolt = 51.0;
 
 namespace {
 
@@ -107,6 +110,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     CreateAboutPage();
     CreateInOutPage();
     HardwareChoice = std::make_unique<THardwareChoice>(*this);
+    YtPage = new TYtPage(*this, TabSheet3);
+    YTDiagram = YtPage->YTDiagram;
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -265,11 +270,19 @@ void TForm1::showEvent(QShowEvent* e)
     platform::Guarded([this] { FormShow(); });
 }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate()
+{
+    // The recorders' choices and buffers: Y-t first.
+    YtPage->FormCreateStep();
+}
 
 void TForm1::FormShow() {}
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy()
+{
+    // The recorders' buffers, Y-t first.
+    YtPage->FormDestroyStep();
+}
 
 void TForm1::Timer1Timer()
 {
@@ -323,3 +336,5 @@ void TForm1::NoHardClick()
 }
 
 void TForm1::RxLabel2Click() { QDesktopServices::openUrl(QUrl(kAuthorWebPage)); }
+
+void TForm1::Kopieren1Click() { ClipboardSetImage(FormImage(this)); }

@@ -21,6 +21,7 @@ class TDefDiagram;
 class THardwareChoice;
 class TRxLabel;
 class TRxSwitch;
+class TYtPage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -55,12 +56,14 @@ public:
     std::array<TRxSwitch*, 8> Switches{};  // RxSwitch1 .. RxSwitch8, in component order
     QPushButton *NoHard, *HardFind;
 
-    // The recorders' diagrams, set by the recorder pages when they exist; the
-    // hardware choice sets their axis ranges.
+    // The recorders' diagrams, set by the recorder pages; the hardware
+    // choice sets their axis ranges.
     TDefDiagram* YTDiagram = nullptr;
     TDefDiagram* xydiagram = nullptr;
 
     std::unique_ptr<THardwareChoice> HardwareChoice;
+    // The page "TY-Schreiber" (TabSheet3).
+    TYtPage* YtPage = nullptr;
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
@@ -76,6 +79,9 @@ public:
     void RxSwitch1Off();
     void NoHardClick();
     void RxLabel2Click();
+    // "Kopieren als Bild" of all three recorders: a picture of the client
+    // area (the pages with the one shown, and the status bar) to the clipboard.
+    void Kopieren1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -90,3 +96,7 @@ private:
 
 // The one window, while it exists.
 extern TForm1* Form1;
+
+// Raw counts per volt of the interface in use, for the recorders' volt axes
+// and text copies; set by the hardware choice.
+extern double CountsPerVolt;

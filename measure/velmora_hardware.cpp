@@ -13,8 +13,6 @@
 
 #include <string>
 
-double CountsPerVolt = 51.0;
-
 namespace {
 
 // The texts of the hardware choice.

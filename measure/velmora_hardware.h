@@ -17,10 +17,6 @@ class DeviceConfirmation;
 class QtDeviceConfirmation;
 }  // namespace platform
 
-// Raw counts per volt, for the recorders' volt axes: 51.0 until a search
-// sets it by the device found.
-extern double CountsPerVolt;
-
 class THardwareChoice {
 public:
     // Puts the window's Ctrl confirmation in place for the device layer.
