@@ -20,8 +20,7 @@ constexpr double kFloorMs = 110 + 3 * 5.82 + 5.82 + 10 + 4 * 5.82 + 20 + 100 + 2
 
 class NoView final : public kitisp::KitView {
 public:
-    void ClearListing() override {}
-    void AddListingLine(const std::string&) override {}
+    void ShowListing(const std::string&) override {}
     void ShowFuseStatus(const std::string&) override {}
     void ShowUploadStatus(const std::string& text) override { status = text; }
     void SetProgressMax(int) override {}

@@ -1,15 +1,21 @@
 #include "Torvimos85.h"
 
 #include "RSCOM.h"
+#include "Torvimos85_controls.h"
 #include "kitsettings.h"
+#include "platform/qt/canvas.h"
+#include "platform/qt/opendialog.h"
+#include "platform/qt/vclapp.h"
 #include "startpicture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -20,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTextCursor>
@@ -39,24 +46,24 @@ constexpr const char* kTabCaptions[] = {"Start", "Upload", "Fuses", "Ports", "Te
 constexpr const char* kAboutText = "Torvimo85 - Merovan Kitvor Mikrocontroller ATtiny85, Merovan 2024, Autor: das Kitvor-Team";
 constexpr const char* kAboutCaption = "Torvimo85";
 
-// One row per tab: its panel, where it lies on the tab strip, and what the
-// page change switches.
+// One row per tab: its panel, where it lies on the tab strip, and which
+// timers run while it is shown.
 struct PageRow {
     const char* panel;
     QRect geometry;
     bool timer1;
     bool timer2;
-    bool purgeOnEntry;
 };
 const PageRow kPages[] = {
-    {"PanelStart", {0, 24, 481, 345}, false, false, false},
-    {"PanelUpload", {0, 24, 489, 337}, false, false, false},
-    {"PanelProgram", {8, 24, 473, 297}, false, false, false},
-    {"PanelPorts", {56, 40, 353, 233}, true, false, false},
-    {"PanelTerminal", {8, 32, 473, 305}, true, false, true},
-    {"PanelInterface", {16, 40, 457, 281}, false, true, true},
-    {"PanelOszi", {8, 24, 473, 313}, false, false, false},
+    {"PanelStart", {0, 24, 481, 345}, false, false},
+    {"PanelUpload", {0, 24, 489, 337}, false, false},
+    {"PanelProgram", {8, 24, 473, 297}, false, false},
+    {"PanelPorts", {56, 40, 353, 233}, true, false},
+    {"PanelTerminal", {8, 32, 473, 305}, true, false},
+    {"PanelInterface", {16, 40, 457, 281}, false, true},
+    {"PanelOszi", {8, 24, 473, 313}, false, false},
 };
+enum Page { kTerminalPage = 4, kInterfacePage = 5, kScopePage = 6 };
 
 // A tab strip whose pages are panels lying on it, framed as one control.
 class TabControl final : public QWidget {
@@ -86,21 +93,25 @@ private:
 
 QString Display(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRect geometry)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    return b;
-}
+// The class library's shape: a rectangle outlined in black and filled white;
+// one pixel high, it is a black stroke.
+class Shape final : public QWidget {
+public:
+    Shape(QWidget* parent, const char* name, QRect geometry) : QWidget(parent)
+    {
+        setObjectName(name);
+        setGeometry(geometry);
+    }
 
-QLineEdit* StatusBox(QWidget* parent, const char* name, QRect geometry)
-{
-    auto* e = new QLineEdit(" ", parent);
-    e->setObjectName(name);
-    e->setGeometry(geometry);
-    return e;
-}
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, width() - 1, height() - 1);
+    }
+};
 
 }  // namespace
 
@@ -153,9 +164,11 @@ TForm1::TForm1(QWidget* parent)
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
     timer1_->setInterval(100);
+    connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
     timer2_ = new QTimer(this);
     timer2_->setObjectName("Timer2");
     timer2_->setInterval(1000);
+    connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { TabControl1Change(index); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -225,15 +238,25 @@ void TForm1::BuildPages()
             this, [this] { ButtonKalClick(); });
     edit4_ = StatusBox(group, "Edit4", {24, 124, 329, 21});
 
+    BuildPortsPage(panels_[3]);
+    BuildTerminalPage(panels_[4]);
+    BuildInterfacePage(panels_[5]);
+    BuildScopePage(panels_[6]);
+}
+
+void TForm1::BuildPortsPage(QWidget* panel)
+{
+    new Shape(panel, "Shape1", {152, 40, 49, 81});
+    new Shape(panel, "Shape2", {120, 56, 25, 1});
+    new Shape(panel, "Shape3", {120, 104, 25, 1});
+    new Shape(panel, "Shape4", {208, 80, 25, 1});
     // Checked means pin level 1: RTS and the break both cleared, as after an open.
-    checkBoxDtr_ = new QCheckBox("PB0 (RTS)", panels_[3]);
-    checkBoxDtr_->setObjectName("CheckBoxDTR");
-    checkBoxDtr_->setGeometry(40, 48, 97, 17);
+    checkBoxDtr_ = CheckBox(panel, "CheckBoxDTR", "PB0 (RTS)", {40, 48, 81, 17});
     checkBoxDtr_->setChecked(true);
-    checkBoxTxd_ = new QCheckBox("PB2 (TXD)", panels_[3]);
-    checkBoxTxd_->setObjectName("CheckBoxTXD");
-    checkBoxTxd_->setGeometry(40, 96, 97, 17);
+    checkBoxTxd_ = CheckBox(panel, "CheckBoxTXD", "PB2 (TXD)", {40, 96, 81, 17});
     checkBoxTxd_->setChecked(true);
+    // Set by Timer1Timer from PB1.
+    checkBoxCts_ = CheckBox(panel, "CheckBoxCTS", "PB1 (CTS)", {240, 72, 97, 17});
     // Also when code changes the box, as "Load Hex" does.
     connect(checkBoxDtr_, &QCheckBox::toggled, this, [this] { CheckBoxDTRClick(); });
     connect(checkBoxTxd_, &QCheckBox::toggled, this, [this] { CheckBoxTXDClick(); });
@@ -241,10 +264,13 @@ void TForm1::BuildPages()
 
 void TForm1::FormCreate()
 {
-    programmer_.fuseExt = 0xFE;
-    programmer_.fuseHigh = 0xDF;
-    programmer_.fuseLow = 0x62;
+    programmer_.SetFuses(kitisp::FusePreset::Mhz1Default);
     PortNumber = kitsettings::ReadPortNumber();
+    {
+        // "9600", set from code: the box's change handler does not run.
+        const QSignalBlocker quiet(baudSel_);
+        baudSel_->setCurrentIndex(5);
+    }
     OpenSelectedPort();
     TypedNumber = 0;
     ClockInit();
@@ -294,6 +320,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         default: break;
         }
     }
+    if (watched != tabs_ && event->type() == QEvent::KeyPress)
+        TerminalKeyPress(watched, *static_cast<QKeyEvent*>(event));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -304,9 +332,15 @@ void TForm1::TabControl1Change(int index)
     const PageRow& page = kPages[index];
     if (page.timer1) timer1_->start();
     else timer1_->stop();
-    if (page.purgeOnEntry) PortPurge();
+    timer2_->stop();
+    switch (index) {
+    case kTerminalPage: TerminalPageEntry(); break;
+    case kInterfacePage: InterfacePageEntry(); break;
+    case kScopePage: ScopePageEntry(); break;
+    default: break;
+    }
+    // After the entry's own bytes, so that no poll comes between them.
     if (page.timer2) timer2_->start();
-    else timer2_->stop();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -320,7 +354,17 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::FormClose() { kitsettings::WritePortNumber(PortNumber); }
+void TForm1::FormClose() { WriteSettings(); }
+
+// A file that cannot be made is passed over in silence; one that was made
+// but could not be written is reported, as the class library reports an
+// input/output error.
+void TForm1::WriteSettings()
+{
+    if (kitsettings::WritePortNumber(PortNumber) == kitsettings::WriteResult::IoError)
+        platform::AppMessageBox(Display(kitsettings::WriteErrorText()), kAboutCaption, platform::MsgButtons::Ok,
+                                platform::MsgIcon::Error);
+}
 
 void TForm1::beenden1Click()
 {
@@ -328,7 +372,7 @@ void TForm1::beenden1Click()
         closePending_ = true;
         return;
     }
-    kitsettings::WritePortNumber(PortNumber);
+    WriteSettings();
     close();
 }
 
@@ -361,7 +405,9 @@ void TForm1::UploadClick()
         QFileDialog dialog(this);
         dialog.setObjectName("OpenDialog1");
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.selectFile(kitisp::kHexPattern);
+        // Qt's own dialog matches the pattern without regard to case.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilter(platform::QtFileFilter(std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
@@ -392,24 +438,14 @@ void TForm1::ButtonKalClick()
     programmer_.PresetFuses(kitisp::FusePreset::Mhz1Default);
 }
 
-void TForm1::CheckBoxDTRClick() { PortSetRts(checkBoxDtr_->isChecked() ? 0 : 1); }
+void TForm1::CheckBoxDTRClick() { kitisp::SetPin(kitisp::kPb0, checkBoxDtr_->isChecked() ? 1 : 0); }
 
-void TForm1::CheckBoxTXDClick() { PortSetTxd(checkBoxTxd_->isChecked() ? 0 : 1); }
+void TForm1::CheckBoxTXDClick() { kitisp::SetPin(kitisp::kPb2, checkBoxTxd_->isChecked() ? 1 : 0); }
 
-void TForm1::ClearListing()
+void TForm1::ShowListing(const std::string& text)
 {
-    memo1_->clear();
-    listingLines_ = 0;
-}
-
-void TForm1::AddListingLine(const std::string& line)
-{
-    // By the cursor, since appending to an empty memo would drop an empty first line.
-    QTextCursor end(memo1_->document());
-    end.movePosition(QTextCursor::End);
-    if (listingLines_++ > 0) end.insertBlock();
-    end.insertText(Display(line));
-    memo1_->setTextCursor(end);
+    memo1_->setPlainText(Display(text));
+    memo1_->moveCursor(QTextCursor::End);
 }
 
 void TForm1::ShowFuseStatus(const std::string& text) { edit4_->setText(Display(text)); }

@@ -53,46 +53,41 @@ std::optional<Record> ParseRecord(std::string_view line)
     return r;
 }
 
-// Builds the listing a line at a time, so that the sink gets whole lines.
+// Builds the listing in one piece, so that the memo gets it once.
 class Lister {
 public:
     // The listing's first line stays empty.
-    Lister(ListingSink& sink, bool restartLong) : sink_(sink), restartLong_(restartLong), open_(true), lines_(1)
-    {
-        sink_.ClearListing();
-    }
+    explicit Lister(bool restartLong) : restartLong_(restartLong), lines_(1) {}
     void StartRecord(std::uint16_t address)
     {
-        Flush();
         if (restartLong_ && lines_ > 260) {
-            sink_.ClearListing();
+            text_.clear();
             lines_ = 0;
         }
-        line_ = ByteToHexPair(address >> 8) + ByteToHexPair(address & 0xFF) + " ";
-        open_ = true;
-        ++lines_;
+        NewLine();
+        text_ += ByteToHexPair(address >> 8);
+        text_ += ByteToHexPair(address & 0xFF);
+        text_ += ' ';
     }
     void Byte(std::size_t index, std::uint8_t b)
     {
         if (index == 16) {
-            Flush();
-            line_ = "     ";
-            open_ = true;
-            ++lines_;
+            NewLine();
+            text_ += "     ";
         }
-        line_ += " " + ByteToHexPair(b);
+        text_ += ' ';
+        text_ += ByteToHexPair(b);
     }
-    void Flush()
-    {
-        if (open_) sink_.AddListingLine(line_);
-        open_ = false;
-    }
+    const std::string& Text() const { return text_; }
 
 private:
-    ListingSink& sink_;
+    void NewLine()
+    {
+        if (lines_++ > 0) text_ += '\n';
+    }
+
     bool restartLong_;
-    std::string line_;
-    bool open_;
+    std::string text_;
     std::size_t lines_;
 };
 
@@ -138,7 +133,7 @@ LoadResult LoadHex(std::istream& in, ListingSink& listing, bool restartLongListi
 {
     Loaded load;
     load.image.fill(0xFF);
-    Lister lister(listing, restartLongListing);
+    Lister lister(restartLongListing);
     std::string text;
     while (std::getline(in, text)) {
         std::string_view line = text;
@@ -154,13 +149,13 @@ LoadResult LoadHex(std::istream& in, ListingSink& listing, bool restartLongListi
             if (address > load.top) load.top = address;
         }
         if (record->type == kEnd) {
-            lister.Flush();
+            listing.ShowListing(lister.Text());
             out = load;
             return LoadResult::Loaded;
         }
     }
     // A damaged record, a read error or the end of the file before the end record.
-    lister.Flush();
+    listing.ShowListing(lister.Text());
     return LoadResult::Rejected;
 }
 

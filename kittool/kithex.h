@@ -23,12 +23,15 @@ std::optional<std::uint8_t> HexPairToByte(std::string_view pair);
 // Two upper-case digits, high digit first.
 std::string ByteToHexPair(std::int32_t v);
 
-// Gets the listing line by line, each line whole.
+// The largest file "Load Hex" reads: an ATtiny85's program takes under 25 KiB
+// of HEX text.
+inline constexpr std::size_t kMaxHexFileBytes = 1024 * 1024;
+
+// Gets the listing once a load is over, whole: its lines separated by '\n'.
 class ListingSink {
 public:
     virtual ~ListingSink() = default;
-    virtual void ClearListing() = 0;
-    virtual void AddListingLine(const std::string& line) = 0;
+    virtual void ShowListing(const std::string& text) = 0;
 };
 
 enum class LoadResult {
@@ -41,10 +44,11 @@ struct Loaded {
     std::uint16_t top = 0;  // highest address with data, 0 without any
 };
 
-// Reads records up to the end record. Lists each record as it is read: an
-// empty first line, then the address and the data bytes, 16 to a line. With
+// Reads records up to the end record and lists them: an empty first line,
+// then per record the address and the data bytes, 16 to a line. With
 // `restartLongListing` the listing starts again at the top when it holds
-// more than 260 lines. On Rejected `out` is left as it was.
+// more than 260 lines. The listing of what was read goes to `listing` at the
+// end, also on Rejected; on Rejected `out` is left as it was.
 LoadResult LoadHex(std::istream& in, ListingSink& listing, bool restartLongListing, Loaded& out);
 
 }  // namespace kithex

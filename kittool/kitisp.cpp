@@ -2,7 +2,9 @@
 
 #include "RSCOM.h"
 
-#include <fstream>
+#include "platform/core/safefile.h"
+
+#include <sstream>
 
 namespace kitisp {
 
@@ -135,19 +137,20 @@ void KitProgrammer::WriteFuses()
     SetPin(Pin::Reset, 1);
 }
 
+void KitProgrammer::SetFuses(FusePreset preset)
+{
+    const FuseBytes fuses = FuseBytesOf(preset);
+    fuseExt = fuses.ext;
+    fuseHigh = fuses.high;
+    fuseLow = fuses.low;
+}
+
 void KitProgrammer::PresetFuses(FusePreset preset)
 {
     view_.ShowFuseStatus(kStatusBlank);
     view_.ProcessMessages();
     WaitMs(500);
-    fuseExt = 0xFE;
-    if (preset == FusePreset::Mhz8Bootloader) {
-        fuseHigh = 0xD6;
-        fuseLow = 0xE2;
-    } else {
-        fuseHigh = 0xDF;
-        fuseLow = 0x62;
-    }
+    SetFuses(preset);
     WriteFuses();
 }
 
@@ -158,28 +161,29 @@ void KitProgrammer::LoadHexFile(const std::optional<std::string>& chosen)
     // A cancelled dialog leaves its pattern as the file name; nothing is
     // programmed, not even the load before.
     hexFile = chosen.value_or(kHexPattern);
-    if (!chosen) return;
-    LoadAndProgram(false);
+    LoadAndProgram(false, chosen.has_value());
 }
 
-void KitProgrammer::ReloadHexFile() { LoadAndProgram(true); }
+void KitProgrammer::ReloadHexFile() { LoadAndProgram(true, true); }
 
-void KitProgrammer::LoadAndProgram(bool reload)
+void KitProgrammer::LoadAndProgram(bool reload, bool open)
 {
-    if (hexFile.empty()) return;
-    auto in = files_.Open(hexFile);
-    if (!in) return;
-    kithex::Loaded load;
-    const auto result = kithex::LoadHex(*in, view_, reload, load);
-    in.reset();
-    view_.ProcessMessages();
-    if (result != kithex::LoadResult::Loaded) {
-        view_.ShowUploadStatus(kStatusFehler);
-        return;
+    bool loaded = false;
+    if (auto in = open && !hexFile.empty() ? files_.Open(hexFile) : nullptr) {
+        kithex::Loaded load;
+        const auto result = kithex::LoadHex(*in, view_, reload, load);
+        in.reset();
+        if (result == kithex::LoadResult::Loaded) {
+            flashImage = load.image;
+            imageTop = load.top;
+            loaded = true;
+        } else {
+            view_.ShowUploadStatus(kStatusFehler);
+        }
     }
-    flashImage = load.image;
-    imageTop = load.top;
-    ProgramImage();
+    view_.ProcessMessages();
+    if (loaded) ProgramImage();
+    else EndUpload();
 }
 
 void KitProgrammer::ProgramImage()
@@ -212,6 +216,12 @@ void KitProgrammer::ProgramImage()
         SleepMs(500);
         view_.ShowUploadStatus(kStatusOk);
     }
+    EndUpload();
+}
+
+// Whatever happened before, the chip is left out of reset and running.
+void KitProgrammer::EndUpload()
+{
     ReleaseLines();
     WaitMs(200);
     SleepMs(500);
@@ -241,9 +251,9 @@ class Disk final : public FileOpener {
 public:
     std::unique_ptr<std::istream> Open(const std::string& path) override
     {
-        auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
-        if (!*in) return nullptr;
-        return in;
+        auto read = platform::ReadRegularFile(path, kithex::kMaxHexFileBytes);
+        if (read.error != platform::FileError::None) return nullptr;
+        return std::make_unique<std::istringstream>(std::move(read.bytes));
     }
 };
 

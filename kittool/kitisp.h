@@ -25,6 +25,11 @@ namespace kitisp {
 enum class Pin { Mosi, Sck, Reset };
 void SetPin(Pin pin, int level);
 int ReadMiso();
+// The same pins by their names on the kit's pin row, as the "Ports" page
+// switches and shows them.
+inline constexpr Pin kPb0 = Pin::Mosi;
+inline constexpr Pin kPb2 = Pin::Sck;
+inline int ReadPb1() { return ReadMiso(); }
 
 // What the window shows of the programmer's work.
 class KitView : public kithex::ListingSink {
@@ -43,6 +48,8 @@ public:
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<std::istream> Open(const std::string& path) = 0;
 };
+// Regular files of at most kithex::kMaxHexFileBytes; anything else, a FIFO or
+// a device, is refused before it is read.
 FileOpener& DiskFiles();
 
 inline constexpr const char* kStatusOk = "   ok";
@@ -53,8 +60,18 @@ inline constexpr const char* kHexPattern = "*.hex";
 
 enum class FusePreset {
     Mhz8Bootloader,   // "Fuses 8 MHz, MCS Bootloader"
-    Mhz1Default,      // "Fuses 1 MHz, Default Settings"
+    Mhz1Default,      // "Fuses 1 MHz, Default Settings"; also the fuses at start-up
 };
+
+struct FuseBytes {
+    std::uint8_t ext, high, low;
+};
+// One row per preset, in the order of FusePreset.
+inline constexpr FuseBytes kFusePresets[] = {
+    {0xFE, 0xD6, 0xE2},  // 8 MHz undivided, EEPROM kept through an erase, brown-out at 1.8 V
+    {0xFE, 0xDF, 0x62},  // the chip's defaults: 8 MHz divided by 8
+};
+constexpr FuseBytes FuseBytesOf(FusePreset preset) { return kFusePresets[static_cast<int>(preset)]; }
 
 class KitProgrammer {
 public:
@@ -76,21 +93,24 @@ public:
     // Writes the high, low and extended fuse; stops after a wrong echo of the
     // high-fuse write. Lets the chip run again at the end, whatever happened.
     void WriteFuses();
+    // Sets the three fuse bytes that WriteFuses writes.
+    void SetFuses(FusePreset preset);
     // A preset button: clears the status box, waits, sets the fuse bytes and
     // writes them.
     void PresetFuses(FusePreset preset);
 
     // "Load Hex" after the dialog: the chosen file, or nothing when the dialog
-    // was cancelled. Programs the chip only when the file loaded whole.
+    // was cancelled. Programs the chip only when the file loaded whole; the
+    // lines are released at the end in any case, so the chip runs.
     void LoadHexFile(const std::optional<std::string>& chosen);
     // "Reload": the file of the last "Load Hex" again.
     void ReloadHexFile();
 
     // The unit's state.
     std::int32_t ispReply = 0;
-    std::int32_t fuseLow = 0x62;
-    std::int32_t fuseHigh = 0xDF;
-    std::int32_t fuseExt = 0xFE;
+    std::int32_t fuseLow = FuseBytesOf(FusePreset::Mhz1Default).low;
+    std::int32_t fuseHigh = FuseBytesOf(FusePreset::Mhz1Default).high;
+    std::int32_t fuseExt = FuseBytesOf(FusePreset::Mhz1Default).ext;
     kithex::FlashImage flashImage{};  // the program to write
     std::uint16_t imageTop = 0;       // highest address of the last load
     std::string hexFile;              // empty until "Load Hex" names one
@@ -99,8 +119,9 @@ private:
     void TransferBytes(std::initializer_list<std::uint8_t> bytes);
     void SendBytes(std::initializer_list<std::uint8_t> bytes);
     void ReleaseLines();
-    void LoadAndProgram(bool reload);
+    void LoadAndProgram(bool reload, bool open);
     void ProgramImage();
+    void EndUpload();
     void ProgramPage(std::size_t page);
     void SleepMs(std::uint64_t ms) { clock_.SleepNs(ms * 1000000u); }
 

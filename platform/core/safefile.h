@@ -27,6 +27,10 @@ struct FileRead {
 // than `maxBytes` + 1 bytes, whatever the file is.
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
+// The first `count` bytes of the regular file at `path`, or all of it when it
+// is shorter; never reads further, however large the file is.
+FileRead ReadRegularFileStart(const std::string& path, std::size_t count);
+
 // Writes `bytes` to a new file in the folder of `path` and renames it over
 // `path`, so a failure at any step leaves the old file as it was and a link
 // at `path` is replaced, never written through. False on any failure.

@@ -1,6 +1,7 @@
 #include "termiosport.h"
 
 #include "comnames.h"
+#include "custombaud.h"
 #include "mmtimer.h"
 #include "safefile.h"
 #include "textlines.h"
@@ -102,11 +103,13 @@ public:
     bool SetLineSettings(const LineSettings& s) override
     {
         const auto speed = BaudConstant(s.baud);
-        if (!speed) return false;
         termios t{};
         if (tcgetattr(fd_, &t) != 0) return false;
-        cfsetispeed(&t, *speed);
-        cfsetospeed(&t, *speed);
+        const termios before = t;
+        if (speed) {
+            cfsetispeed(&t, *speed);
+            cfsetospeed(&t, *speed);
+        }
         t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
         switch (s.dataBits) {
         case 5: t.c_cflag |= CS5; break;
@@ -122,7 +125,11 @@ public:
         default: break;
         }
         if (s.stopBits != StopBits::One) t.c_cflag |= CSTOPB;
-        return tcsetattr(fd_, TCSANOW, &t) == 0;
+        if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
+        if (speed || SetCustomBaud(fd_, s.baud)) return true;
+        // A rate the driver cannot make leaves the port as it was.
+        tcsetattr(fd_, TCSANOW, &before);
+        return false;
     }
 
     bool SetTimeouts(const CommTimeouts& t) override

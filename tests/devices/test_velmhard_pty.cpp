@@ -76,10 +76,11 @@ TEST_F(OnPty, InterfaceAtAnotherRateDoesNotAnswer)
     EXPECT_EQ(ReadAnalogIn(1), -1);
 }
 
-TEST_F(OnPty, ModeTextThePtyRefusesLeavesNoPortOpen)
+TEST_F(OnPty, RefusedModeTextLeavesNoPortOpen)
 {
-    // 12345 baud is no rate a terminal takes.
-    EXPECT_FALSE(OpenSerialPort("COM5:12345,N,8,2"));
+    // The port opens before its mode text is read; a parity letter that no
+    // terminal knows fails the open after that.
+    EXPECT_FALSE(OpenSerialPort("COM5:9600,Q,8,2"));
     EXPECT_EQ(GetSerialPortNumber(), 0);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(ReceiveByte(), -1);  // at once, not blocked on a port without time-outs

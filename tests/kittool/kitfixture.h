@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace kittest {
 
@@ -53,10 +56,46 @@ inline std::string Lines(const std::vector<std::string>& lines)
     return out;
 }
 
+// While it lives, no file of this process may grow beyond `bytes`: a write
+// past that fails as on a full disk (EFBIG, its signal ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = old_;
+        tiny.rlim_cur = bytes;
+        ok = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok = false;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// The lines of a text whose lines are separated by '\n'.
+inline std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> out(1);
+    for (char c : text) {
+        if (c == '\n') out.emplace_back();
+        else out.back() += c;
+    }
+    return out;
+}
+
 class RecordingView : public kitisp::KitView {
 public:
-    void ClearListing() override { listing.clear(); }
-    void AddListingLine(const std::string& line) override { listing.push_back(line); }
+    void ShowListing(const std::string& text) override { listing = SplitLines(text); }
     void ShowFuseStatus(const std::string& text) override { fuseStatus.push_back(text); }
     void ShowUploadStatus(const std::string& text) override { uploadStatus.push_back(text); }
     void SetProgressMax(int max) override { progressMax = max; }

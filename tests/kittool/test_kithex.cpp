@@ -13,14 +13,13 @@ using kittest::Lines;
 namespace {
 
 struct Listing : kithex::ListingSink {
-    void ClearListing() override
+    void ShowListing(const std::string& text) override
     {
-        lines.clear();
-        ++clears;
+        lines = kittest::SplitLines(text);
+        ++shows;
     }
-    void AddListingLine(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
-    int clears = 0;
+    int shows = 0;
 };
 
 LoadResult Load(const std::string& text, kithex::Loaded& out, Listing& listing, bool restart = false)
@@ -129,11 +128,11 @@ TEST(HexLoad, ReloadStartsALongListingAgain)
     Listing plain, reload;
     ASSERT_EQ(Load(Lines(records), out, plain), LoadResult::Loaded);
     EXPECT_EQ(plain.lines.size(), 302u);
-    EXPECT_EQ(plain.clears, 1);
+    EXPECT_EQ(plain.shows, 1);
 
     // With the empty first line, the 261st record finds 261 lines.
     ASSERT_EQ(Load(Lines(records), out, reload, true), LoadResult::Loaded);
-    EXPECT_EQ(reload.clears, 2);
+    EXPECT_EQ(reload.shows, 1);
     ASSERT_EQ(reload.lines.size(), 41u);
     EXPECT_EQ(reload.lines.front(), "0104  04");
     EXPECT_EQ(reload.lines.back(), "0000 ");

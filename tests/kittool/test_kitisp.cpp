@@ -33,6 +33,23 @@ protected:
         EXPECT_EQ(line->Pending(), 0u);
     }
 
+    // Nothing was loaded: the chip was never held in reset, and the upload's
+    // end released the lines all the same.
+    void ExpectOnlyReleased(int uploads = 1)
+    {
+        using Change = std::pair<LineEvent::Kind, std::uint32_t>;
+        std::vector<Change> changes, released;
+        for (const auto& e : line->Log())
+            if (e.kind == LineEvent::Rts || e.kind == LineEvent::Dtr || e.kind == LineEvent::Break)
+                changes.emplace_back(e.kind, e.value);
+        for (int i = 0; i < uploads; ++i)
+            released.insert(released.end(),
+                            {{LineEvent::Break, 0}, {LineEvent::Rts, 0}, {LineEvent::Dtr, 0}, {LineEvent::Dtr, 0}});
+        EXPECT_EQ(changes, released);
+        for (const auto& e : line->Log()) EXPECT_NE(e.kind, LineEvent::Sent);
+        ExpectReleased();
+    }
+
     // The bit shifters' waits are floors: no phase of the clock is shorter.
     void ExpectFloors(double highMs, double lowMs)
     {
@@ -257,10 +274,9 @@ TEST_F(Programmer, RejectedFilesNeverReachTheChip)
         files.files["bad.hex"] = Lines(c.lines);
         programmer.LoadHexFile("bad.hex");
         EXPECT_EQ(view.uploadStatus, (std::vector<std::string>{"  Fehler"})) << c.what;
-        EXPECT_TRUE(line->Log().empty()) << c.what;
         EXPECT_EQ(sim.erases, 0u) << c.what;
         EXPECT_EQ(programmer.hexFile, "bad.hex");
-        ExpectReleased();
+        ExpectOnlyReleased();
     }
 }
 
@@ -269,7 +285,7 @@ TEST_F(Programmer, NothingLoadedMeansNothingProgrammed)
     Fresh();
     files.files["a.hex"] = Lines({HexRecord(0, 0, {1}), HexEnd()});
     programmer.ReloadHexFile();  // before any "Load Hex"
-    EXPECT_TRUE(line->Log().empty());
+    ExpectOnlyReleased();
 
     programmer.LoadHexFile("a.hex");
     ASSERT_EQ(view.uploadStatus.back(), "   ok");
@@ -281,7 +297,7 @@ TEST_F(Programmer, NothingLoadedMeansNothingProgrammed)
         programmer.LoadHexFile(chosen);
         EXPECT_EQ(programmer.hexFile, chosen.value_or("*.hex"));
         programmer.ReloadHexFile();
-        EXPECT_TRUE(line->Log().empty());
+        ExpectOnlyReleased(2);
         EXPECT_TRUE(view.uploadStatus.empty());
         EXPECT_TRUE(view.listing.empty());
         EXPECT_EQ(programmer.imageTop, 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using testsupport::LineEvent;
 
 namespace {
@@ -199,5 +201,35 @@ TEST(RscomOnPty, OpensATwoDigitPortThroughTheComMapping)
     EXPECT_EQ(PortGetByte(), 0x31);
     PortClose();
     EXPECT_EQ(PortOpen("COM11:19200,N,8,1"), 0);
+    rscom::ReplaceCom(nullptr);
+}
+
+// Answers like PlusOne and notes the rate the line had when the byte came.
+class PlusOneAtBaud final : public testsupport::FakeDevice {
+public:
+    void OnByte(std::uint8_t b, testsupport::DeviceLine& line) override
+    {
+        baud = line.Settings().baud;
+        line.Reply({std::uint8_t(b + 1)});
+    }
+    std::atomic<std::uint32_t> baud{0};
+};
+
+TEST(RscomOnPty, RatesWithoutATermiosConstantAreSetFreely)
+{
+    auto device = std::make_shared<PlusOneAtBaud>();
+    testsupport::PtyDevice pty(device);
+    ASSERT_TRUE(pty.ok());
+    testsupport::EnvGuard env;
+    env.Set("COM4", pty.SlavePath());
+    rscom::ReplaceCom(nullptr);
+    ClockInit();
+    for (const std::uint32_t baud : {250000u, 31250u, 115200u}) {
+        ASSERT_EQ(PortOpen("COM4:" + std::to_string(baud) + ",N,8,1"), 1) << baud;
+        PortPutByte(0x40);
+        EXPECT_EQ(PortGetByte(), 0x41) << baud;
+        EXPECT_EQ(device->baud.load(), baud);
+    }
+    PortClose();
     rscom::ReplaceCom(nullptr);
 }

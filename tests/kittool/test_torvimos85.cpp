@@ -1,12 +1,12 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
 // upload, and the commands that must wait while the chip is programmed.
-#include "kitfixture.h"
-#include "kittool/Torvimos85.h"
+#include "kitwindowfixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/qt/vclapp.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -25,73 +27,8 @@ using kittest::Bytes;
 using kittest::HexEnd;
 using kittest::HexRecord;
 using kittest::Lines;
-
-namespace {
-
+using kittest::KitWindow;
 namespace fs = std::filesystem;
-
-class KitWindow : public kittest::KitFixture {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "kittool_window_tests";
-            static char* argv[] = {name, nullptr};
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
-    }
-    void SetUp() override
-    {
-        KitFixture::SetUp();
-        home_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("kitwindow-" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::current_path(folder_);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        fs::current_path(home_);
-        fs::remove_all(folder_);
-        KitFixture::TearDown();
-    }
-
-    void Start()
-    {
-        form = std::make_unique<kit::TForm1>();
-        form->show();
-    }
-    template <typename T>
-    T* Find(const char* name)
-    {
-        auto* w = form->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    // The name of the one checked COM item, or "" when none is.
-    QString CheckedCom()
-    {
-        QString checked;
-        for (auto* item : form->findChildren<QAction*>())
-            if (item->objectName().startsWith("COM", Qt::CaseInsensitive) && item->isChecked()) checked += item->text();
-        return checked;
-    }
-    static std::string FileText(const char* name)
-    {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::unique_ptr<kit::TForm1> form;
-
-private:
-    fs::path home_, folder_;
-};
-
-}  // namespace
 
 TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
 {
@@ -108,10 +45,13 @@ TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
         {"COMX", "COMX\r\n", 2, "COM2"},
         {"short line", "CO\r\n", 2, "COM2"},
         {"unreadable", "/", 2, "COM2"},
+        // Read no further than the digit, and replaced, not written through.
+        {"link to an endless device", "@/dev/zero", 2, "COM2"},
     };
     for (const auto& c : cases) {
         fs::remove_all("Torvimo85.ini");
         if (c.file && std::string(c.file) == "/") fs::create_directory("Torvimo85.ini");
+        else if (c.file && c.file[0] == '@') fs::create_symlink(c.file + 1, "Torvimo85.ini");
         else if (c.file) std::ofstream("Torvimo85.ini", std::ios::binary) << c.file;
         for (const char* com : {"COM2", "COM7"}) ports.Attach(com);
         const auto attemptsBefore = ports.OpenAttempts().size();
@@ -137,6 +77,7 @@ TEST_F(KitWindow, StartsOnThePortOfTheSettingsFile)
         form->close();
         if (c.file && std::string(c.file) == "/") EXPECT_TRUE(fs::is_directory("Torvimo85.ini"));
         else EXPECT_EQ(FileText("Torvimo85.ini"), "COM" + std::to_string(c.port) + "\r\n") << c.what;
+        EXPECT_FALSE(fs::is_symlink("Torvimo85.ini")) << c.what;
         form.reset();
         PortClose();
     }
@@ -186,13 +127,47 @@ TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
     const auto* line2 = ports.Line("COM2");
     EXPECT_FALSE(line2->Dtr());  // the chip runs the new program
 
-    // Cancelled: the dialog's pattern in the caption, nothing sent.
+    // Cancelled: the dialog's pattern in the caption, nothing sent; the
+    // unchecked "Ports" boxes set RTS and the break, and the end of the
+    // upload clears them again, so PB0 and PB2 are 1 and the chip runs.
     chosen.reset();
+    Find<QCheckBox>("CheckBoxDTR")->setChecked(true);
+    Find<QCheckBox>("CheckBoxTXD")->setChecked(true);
     ports.Line("COM2")->ClearLog();
     Find<QPushButton>("Upload")->click();
     EXPECT_EQ(form->windowTitle(), "*.hex");
     EXPECT_EQ(Find<QLineEdit>("Edit6")->text(), " ");
-    for (const auto& e : line2->Log()) EXPECT_FALSE(e.kind == testsupport::LineEvent::Dtr && e.value == 1);
+    bool setByTheBoxes = false;
+    for (const auto& e : line2->Log()) {
+        EXPECT_FALSE(e.kind == testsupport::LineEvent::Dtr && e.value == 1);
+        EXPECT_NE(e.kind, testsupport::LineEvent::Sent);
+        setByTheBoxes = setByTheBoxes || (e.kind == testsupport::LineEvent::Rts && e.value == 1);
+    }
+    EXPECT_TRUE(setByTheBoxes);
+    EXPECT_FALSE(line2->Rts());
+    EXPECT_FALSE(line2->Break());
+    EXPECT_FALSE(line2->Dtr());
+}
+
+TEST_F(KitWindow, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    std::vector<QString> shown;
+    const auto previous = platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+        shown.push_back(text);
+        return platform::MsgResult::Ok;
+    });
+    ports.Attach("COM2");
+    Start();
+    {
+        kittest::FileSizeLimit limit(2);  // the line cannot be written whole
+        ASSERT_TRUE(limit.ok);
+        Find<QAction>("beenden1")->trigger();
+    }
+    platform::SetMessageBoxResponder(previous);
+    // "Beenden" writes, and so does the close that follows it.
+    EXPECT_EQ(shown, (std::vector<QString>(2, "E/A-Fehler: Die Datei Torvimo85.ini konnte nicht geschrieben werden.")));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(fs::exists("Torvimo85.ini"));
 }
 
 TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
@@ -243,4 +218,30 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
     // The close waited for the end.
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(FileText("Torvimo85.ini"), "COM2\r\n");
+}
+
+TEST_F(KitWindow, LoadHexDialogFiltersOnHexFiles)
+{
+    ports.Attach("COM2");
+    Start();
+    QStringList filters;
+    QStringList selected;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        for (auto* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            found = true;
+            filters = dialog->nameFilters();
+            selected = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    Find<QPushButton>("Upload")->click();
+    ASSERT_TRUE(found);
+    // A filter on the name (Qt's own dialog matches it in either case), and
+    // no file name chosen in advance.
+    EXPECT_EQ(filters, QStringList{"*.hex (*.hex)"});
+    for (const auto& s : selected) EXPECT_FALSE(s.endsWith("*.hex"));
+    EXPECT_EQ(form->windowTitle(), "*.hex");
 }

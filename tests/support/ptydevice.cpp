@@ -1,5 +1,7 @@
 #include "ptydevice.h"
 
+#include "platform/core/custombaud.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -10,21 +12,6 @@
 namespace testsupport {
 
 namespace {
-std::uint32_t BaudOf(speed_t s)
-{
-    switch (s) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
-    }
-}
-
 void WriteAll(int fd, const std::uint8_t* data, std::size_t n)
 {
     while (n > 0) {
@@ -47,8 +34,7 @@ public:
     platform::LineSettings Settings() const override
     {
         platform::LineSettings s;
-        termios t{};
-        if (tcgetattr(master_, &t) == 0) s.baud = BaudOf(cfgetospeed(&t));
+        s.baud = platform::TerminalBaudRate(master_).value_or(0);
         return s;
     }
     void Reply(const std::vector<std::uint8_t>& bytes, std::uint64_t delayNs) override
