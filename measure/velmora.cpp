@@ -6,6 +6,7 @@
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
@@ -29,6 +30,7 @@
 using namespace platform;
 
 TForm1* Form1 = nullptr;
+double CountsPerVolt = 51.0;
 
 namespace {
 
@@ -315,3 +317,5 @@ void TForm1::NoHardClick()
 }
 
 void TForm1::RxLabel2Click() { QDesktopServices::openUrl(QUrl(kAuthorWebPage)); }
+
+void TForm1::Kopieren1Click() { ClipboardSetImage(FormImage(this)); }

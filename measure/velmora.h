@@ -16,6 +16,7 @@ class QTimer;
 class TAMAdvLed;
 class TCounter;
 class TDefAnal;
+class TDefDiagram;
 class TRxLabel;
 class TRxSwitch;
 
@@ -52,6 +53,9 @@ public:
     std::array<TRxSwitch*, 8> Switches{};  // RxSwitch1 .. RxSwitch8, in component order
     QPushButton *NoHard, *HardFind;
 
+    // The recorders' diagrams, as the hardware choice sets their ranges.
+    TDefDiagram* YTDiagram = nullptr;
+
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
     // Changes the page as the program does: PageControl1Change does not run.
@@ -66,6 +70,9 @@ public:
     void RxSwitch1Off();
     void NoHardClick();
     void RxLabel2Click();
+    // "Kopieren als Bild" of all three recorders: a picture of the client
+    // area (the pages with the one shown, and the status bar) to the clipboard.
+    void Kopieren1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -80,3 +87,7 @@ private:
 
 // The one window, while it exists.
 extern TForm1* Form1;
+
+// Raw counts per volt of the interface in use, for the recorders' volt axes
+// and text copies; set by the hardware choice.
+extern double CountsPerVolt;

@@ -1,7 +1,7 @@
 #include "bitrecorder.h"
 
 #include "platform/core/mmtimer.h"
-#include "platform/core/numformat.h"
+#include "measure/logic/recorders.h"
 
 namespace ddrec {
 
@@ -71,7 +71,7 @@ std::string DDRecorder::TextCopy(char separator) const
     std::string text;
     for (std::int32_t i = 0; i < count_; ++i) {
         const TDDSample& s = samples_[static_cast<std::size_t>(i)];
-        text += platform::FormatF(s.T / 1000.0, separator);
+        text += recorders::FormatF(s.T / 1000.0, separator);
         text += '\t';
         text += std::to_string(s.Inputs);
         text += "\r\n";

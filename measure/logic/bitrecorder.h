@@ -7,6 +7,7 @@
 #pragma once
 
 #include "measure/devices/devices.h"
+#include "measure/logic/recorders.h"
 #include "platform/core/colors.h"
 
 #include <cstddef>
@@ -24,9 +25,9 @@ struct TDDSample {
     friend bool operator==(const TDDSample&, const TDDSample&) = default;
 };
 
-// The largest sample limit of a run.
-inline constexpr std::int32_t kMaxRunSamples = 1500;
-// One more: the tick that ends a run at its limit stores at the limit.
+// The largest sample limit of a run, and one more: the tick that ends a run
+// at its limit stores at the limit.
+inline constexpr std::int32_t kMaxRunSamples = recorders::kMaxRunSamples;
 inline constexpr std::size_t kBufferSamples = kMaxRunSamples + 1;
 
 // Bit k (0 to 7) of an input value is drawn at k when clear, k + 0.5 when set.

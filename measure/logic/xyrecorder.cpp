@@ -1,6 +1,6 @@
 #include "xyrecorder.h"
 
-#include "platform/core/numformat.h"
+#include "measure/logic/recorders.h"
 
 namespace xyrec {
 
@@ -55,7 +55,7 @@ void XYRecorder::Tick(velmhard::Devices& dev, const Choice& choice, bool recordi
             return;
         }
     }
-    view.SetLabels(platform::FormatF(choice.cx.Display(rx), choice.separator), platform::FormatF(choice.cy.Display(ry), choice.separator));
+    view.SetLabels(recorders::FormatF(choice.cx.Display(rx), choice.separator), recorders::FormatF(choice.cy.Display(ry), choice.separator));
     const double px = choice.cx.Plot(rx);
     const double py = choice.cy.Plot(ry);
 
@@ -100,9 +100,9 @@ std::string XYRecorder::TextCopy(const Choice& choice) const
     std::string text;
     for (std::int32_t i = 0; i < count_; ++i) {
         const TXYPoint& p = points_[static_cast<std::size_t>(i)];
-        text += platform::FormatF(choice.cx.Display(p.X), choice.separator);
+        text += recorders::FormatF(choice.cx.Display(p.X), choice.separator);
         text += '\t';
-        text += platform::FormatF(choice.cy.Display(p.Y), choice.separator);
+        text += recorders::FormatF(choice.cy.Display(p.Y), choice.separator);
         text += "\r\n";
     }
     return text;

@@ -1,6 +1,5 @@
 #include "numformat.h"
 
-#include <charconv>
 #include <clocale>
 #include <langinfo.h>
 #include <locale.h>
@@ -18,16 +17,6 @@ char SystemDecimalSeparator()
     if (radix && radix[0] > 32 && radix[0] < 127 && radix[1] == '\0') separator = radix[0];
     freelocale(numeric);
     return separator;
-}
-
-std::string FormatF(double v, char separator)
-{
-    // Room for the largest double in fixed point.
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-    std::string text(buffer, r.ptr);
-    if (const auto point = text.find('.'); point != std::string::npos) text[point] = separator;
-    return text;
 }
 
 }  // namespace platform

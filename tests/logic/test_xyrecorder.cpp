@@ -1,7 +1,6 @@
 // The X-Y recorder's tick, redraw, axes and text copy, without a window.
 #include "logic/recorderfakes.h"
 #include "measure/logic/xyrecorder.h"
-#include "platform/core/numformat.h"
 
 #include <gtest/gtest.h>
 
@@ -192,14 +191,6 @@ TEST(XYAxes, FourDefinitionCombinationsOnThreeDeviceTypes)
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " hw " + std::to_string(c.hw));
         EXPECT_EQ(xyrec::ChooseAxes(c.x, c.y, c.dx, c.dy, c.hw), c.axes);
     }
-}
-
-TEST(XYNumbers, PercentFHasTwoDecimalsAndTheGivenSeparator)
-{
-    EXPECT_EQ(platform::FormatF(2.0, ','), "2,00");
-    EXPECT_EQ(platform::FormatF(-0.125, '.'), "-0.12");  // the nearest of the exact value, ties to even
-    EXPECT_EQ(platform::FormatF(1234567.891, ','), "1234567,89");
-    EXPECT_EQ(platform::FormatF(20.0588, ','), "20,06");
 }
 
 }  // namespace
