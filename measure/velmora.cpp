@@ -5,6 +5,9 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
+#include "measure/velmora_bit.h"
+#include "measure/velmora_defs.h"
+#include "measure/velmora_xy.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/rxlabel.h"
@@ -103,6 +106,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     CreateAboutPage();
     CreateInOutPage();
+    XYPage = std::make_unique<TXYPage>(*this, TabSheet4);
+    xydiagram = XYPage->xydiagram;
+    BitPage = std::make_unique<TBitPage>(*this, TabSheet5);
+    DefMenus = std::make_unique<TDefMenus>(*this);
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -259,11 +266,24 @@ void TForm1::showEvent(QShowEvent* e)
     platform::Guarded([this] { FormShow(); });
 }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate()
+{
+    // 2. X-Y recorder: the interval choice, the point buffer and its count.
+    XYPage->CreateRecorder();
+    // 3. Bit recorder: the range and colour-element choices, the sample buffer.
+    BitPage->CreateRecorder();
+    // 6. The X-Y recorder's memory bar.
+    XYPage->FillMemoryBar();
+}
 
 void TForm1::FormShow() {}
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy()
+{
+    // 2. The buffers: Y-t, X-Y, bit, in this order.
+    XYPage->FreeRecorder();
+    BitPage->FreeRecorder();
+}
 
 void TForm1::Timer1Timer()
 {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -16,9 +17,12 @@ class QTimer;
 class TAMAdvLed;
 class TCounter;
 class TDefAnal;
+class TBitPage;
 class TDefDiagram;
+class TDefMenus;
 class TRxLabel;
 class TRxSwitch;
+class TXYPage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -55,6 +59,12 @@ public:
 
     // The recorders' diagrams, as the hardware choice sets their ranges.
     TDefDiagram* YTDiagram = nullptr;
+    TDefDiagram* xydiagram = nullptr;
+
+    // The pages and menus in files of their own.
+    std::unique_ptr<TXYPage> XYPage;     // "XY-Schreiber"
+    std::unique_ptr<TBitPage> BitPage;   // "Bit-Schreiber"
+    std::unique_ptr<TDefMenus> DefMenus; // the meters' sensor definitions
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
