@@ -8,6 +8,7 @@
 #include "measure/velmora_bit.h"
 #include "measure/velmora_defs.h"
 #include "measure/velmora_xy.h"
+#include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/rxlabel.h"
@@ -106,6 +107,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     CreateAboutPage();
     CreateInOutPage();
+    YtPage = new TYtPage(*this, TabSheet3);
+    YTDiagram = YtPage->YTDiagram;
     XYPage = std::make_unique<TXYPage>(*this, TabSheet4);
     xydiagram = XYPage->xydiagram;
     BitPage = std::make_unique<TBitPage>(*this, TabSheet5);
@@ -268,6 +271,8 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormCreate()
 {
+    // 1. Y-t recorder: the range and colour-element choices, the sample buffer.
+    YtPage->FormCreateStep();
     // 2. X-Y recorder: the interval choice, the point buffer and its count.
     XYPage->CreateRecorder();
     // 3. Bit recorder: the range and colour-element choices, the sample buffer.
@@ -281,6 +286,7 @@ void TForm1::FormShow() {}
 void TForm1::FormDestroy()
 {
     // 2. The buffers: Y-t, X-Y, bit, in this order.
+    YtPage->FormDestroyStep();
     XYPage->FreeRecorder();
     BitPage->FreeRecorder();
 }

@@ -23,6 +23,7 @@ class TDefMenus;
 class TRxLabel;
 class TRxSwitch;
 class TXYPage;
+class TYtPage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -65,6 +66,9 @@ public:
     std::unique_ptr<TXYPage> XYPage;     // "XY-Schreiber"
     std::unique_ptr<TBitPage> BitPage;   // "Bit-Schreiber"
     std::unique_ptr<TDefMenus> DefMenus; // the meters' sensor definitions
+
+    // The page "TY-Schreiber" (TabSheet3).
+    TYtPage* YtPage = nullptr;
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;

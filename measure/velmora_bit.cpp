@@ -5,6 +5,7 @@
 #include "measure/formparts.h"
 #include "measure/logic/recorders.h"
 #include "measure/velmora.h"
+#include "measure/velmora_yt.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSlider>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,15 +72,16 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     Splitter4->setStretchFactor(1, 0);
 
     // Vertical, 0 (running) at the top as the class library's track bar has it.
-    ddstart = new QSlider(Qt::Vertical, Panel12);
+    ddstart = new TTrackBar(Qt::Vertical, Panel12);
     ddstart->setObjectName("ddstart");
     ddstart->setRange(0, 1);
     ddstart->setPageStep(1);
     ddstart->setInvertedAppearance(true);
     ddstart->setInvertedControls(true);
     ddstart->setValue(1);
+    ddstart->Tag = 1;
     ddstart->setGeometry(6, 4, 22, 45);
-    QObject::connect(ddstart, &QSlider::valueChanged, ddstart, [this](int) { Guarded([this] { ddstartChange(); }); });
+    QObject::connect(ddstart, &TTrackBar::valueChanged, ddstart, [this](int) { Guarded([this] { ddstartChange(); }); });
     Label13 = Label(Panel12, "Label13", "Start", 30, 18);
 
     timedd = new QComboBox(Panel12);
@@ -153,7 +154,7 @@ void TBitPage::timeddChange()
 
 void TBitPage::ddstartChange()
 {
-    if (ddstartTag == ddstart->value()) return;
+    if (ddstart->Tag == ddstart->value()) return;
     const int i = timedd->currentIndex();
     if (ddstart->value() == 0) {
         if (rec_) rec_->Start(recorders::TimeTable(i), recorders::SampleTable(i));
@@ -165,7 +166,7 @@ void TBitPage::ddstartChange()
         ddtimer->stop();
         timedd->setEnabled(true);
     }
-    ddstartTag = ddstart->value();
+    ddstart->Tag = ddstart->value();
 }
 
 void TBitPage::ddtimerTimer()

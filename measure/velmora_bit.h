@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QSlider;
+class TTrackBar;
 class QSplitter;
 class QTimer;
 class QWidget;
@@ -28,8 +28,7 @@ public:
     QSplitter* Splitter4;
     TDefDiagram* dddiagram;
     QWidget* Panel12;
-    QSlider* ddstart;
-    int ddstartTag = 1;  // the switch position handled last
+    TTrackBar* ddstart;  // 0 = recording, 1 = not; its Tag: the position handled last
     QLabel* Label13;     // "Start"
     QComboBox* timedd;
     QCheckBox* bitdauer;

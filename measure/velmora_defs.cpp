@@ -3,6 +3,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/velmora.h"
 #include "measure/velmora_xy.h"
+#include "measure/velmora_yt.h"
 #include "platform/core/textlines.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/opendialog.h"
@@ -112,6 +113,7 @@ void TDefMenus::Remove(int n)
 
 void TDefMenus::ApplyToRecorders()
 {
+    form_.YtPage->ytchannelChange();
     form_.XYPage->ComboBoxXYYChange();
 }
 

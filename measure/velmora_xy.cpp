@@ -5,6 +5,7 @@
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
 #include "measure/velmora.h"
+#include "measure/velmora_yt.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSlider>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,15 +113,16 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     QObject::connect(xytime, &QComboBox::activated, xytime, [this](int) { Guarded([this] { xytimeChange(); }); });
 
     // Vertical, 0 at the top as the class library's track bar has it.
-    xystart = new QSlider(Qt::Vertical, xypanel);
+    xystart = new TTrackBar(Qt::Vertical, xypanel);
     xystart->setObjectName("xystart");
     xystart->setRange(0, 1);
     xystart->setPageStep(1);
     xystart->setInvertedAppearance(true);
     xystart->setInvertedControls(true);
     xystart->setValue(1);
+    xystart->Tag = 0;
     xystart->setGeometry(10, 30, 22, 45);
-    QObject::connect(xystart, &QSlider::valueChanged, xystart, [this](int) { Guarded([this] { xystartChange(); }); });
+    QObject::connect(xystart, &TTrackBar::valueChanged, xystart, [this](int) { Guarded([this] { xystartChange(); }); });
     Label14 = Label(xypanel, "Label14", "Start/Stop", 36, 44);
 
     LabelXAchse = Label(xypanel, "Label15", "X-Achse:", 122, 8);
@@ -261,12 +262,12 @@ void TXYPage::xydiagramPainted()
 
 void TXYPage::xystartChange()
 {
-    if (xystartTag == xystart->value()) return;
+    if (xystart->Tag == xystart->value()) return;
     if (rec_) rec_->Clear();
     xydiagram->Invalidate();
     xybar->setMaximum(xyrec::kBarMax);
     xybar->setValue(0);
-    xystartTag = xystart->value();
+    xystart->Tag = xystart->value();
 }
 
 void TXYPage::ComboBoxXYYChange()

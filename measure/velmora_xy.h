@@ -13,7 +13,7 @@ class QMenu;
 class QAction;
 class QPlainTextEdit;
 class QProgressBar;
-class QSlider;
+class TTrackBar;
 class QSplitter;
 class QTimer;
 class QWidget;
@@ -30,8 +30,7 @@ public:
     TDefDiagram* xydiagram;
     QWidget* xypanel;
     QComboBox* xytime;
-    QSlider* xystart;
-    int xystartTag = 0;  // the switch position handled last
+    TTrackBar* xystart;  // 0 = recording, 1 = not; its Tag: the position handled last
     QLabel* Label14;     // "Start/Stop"
     QLabel *LabelXAchse, *LabelYAchse;
     QComboBox *ComboBoxXYX, *ComboBoxXYY;

@@ -5,6 +5,8 @@
 #include "measure/velmora.h"
 #include "measure/velmora_defs.h"
 #include "measure/velmora_xy.h"
+#include "measure/velmora_yt.h"
+#include <QComboBox>
 #include "measure/logic/recorders.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/clipboard.h"
@@ -21,7 +23,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -142,7 +143,7 @@ TEST_F(XYWindow, StartsWithItsControlsAsTheFormDeclaresThem)
     fresh.reset();
 
     EXPECT_EQ(xy().xystart->value(), 1);
-    EXPECT_EQ(xy().xystartTag, 0);
+    EXPECT_EQ(xy().xystart->Tag, 0);
     EXPECT_EQ(xy().xybar->maximum(), 8192);
     EXPECT_EQ(xy().xybar->value(), 8192);
     EXPECT_EQ(xy().xybar->toolTip().toStdString(), "Messdatenspeicher");
@@ -176,7 +177,7 @@ TEST_F(XYWindow, RecordsWhileTheSwitchIsAtZeroAndCopiesThePointsAsText)
     sios->analog = {51, 102, 0, 0};
     xy().xystart->setValue(0);  // the first move finds Tag equal to Position: nothing changes
     EXPECT_EQ(xy().xybar->value(), 8192);
-    EXPECT_EQ(xy().xystartTag, 0);
+    EXPECT_EQ(xy().xystart->Tag, 0);
     xy().xytimerTimer();
     EXPECT_EQ(xy().LabelX->text().toStdString(), F(1.0));
     EXPECT_EQ(xy().LabelY->text().toStdString(), F(2.0));
@@ -325,6 +326,31 @@ TEST_F(XYWindow, DefinitionMenusAreBoundToTheFourMeters)
         EXPECT_EQ(dialog.runs > 0, i < 2) << i;
     }
     EXPECT_TRUE(boxes.empty());  // a cancel before any file: nothing, no message
+}
+
+TEST_F(XYWindow, LoadForMeterBSwitchesBothRecordersAxesAndRemoveTakesThemBack)
+{
+    TDefDiagram& yt = *form->YTDiagram;
+    form->YtPage->ytchannel->setCurrentIndex(1);  // "B-Eingang"
+    dialog.choice = Write("b.def", Sensor("Grad").Text());
+    form->DefMenus->MenuItem2->trigger();
+
+    EXPECT_TRUE(form->Anal2->IsDef());
+    EXPECT_EQ(form->Anal2->Davadiziru().UnitText, "Grad");
+    EXPECT_EQ(yt.DiaType(), ltXLINYDEF);
+    EXPECT_EQ(yt.Ymax(), 1000.0);
+    EXPECT_EQ(yt.YDef(), defunit::Defs()[2]);
+    EXPECT_EQ(diagram().DiaType(), ltXLINYDEF);  // B is the X-Y recorder's Y input
+    EXPECT_EQ(diagram().YDef(), defunit::Defs()[2]);
+
+    form->DefMenus->MenuItem3->trigger();
+    EXPECT_FALSE(form->Anal2->IsDef());
+    EXPECT_EQ(yt.DiaType(), ltXLINYLIN);
+    EXPECT_EQ(yt.Ymax(), 5.0);
+    EXPECT_EQ(diagram().DiaType(), ltXLINYLIN);
+    EXPECT_EQ(diagram().Ymax(), 5.0);
+    EXPECT_EQ(diagram().CaptionY(), "U2 in Volt");
+    EXPECT_EQ(defunit::Defs()[2].UnitText, "Grad");  // kept, no longer used
 }
 
 TEST_F(XYWindow, LoadForTheXAxisInputGivesTheDefinitionAxisAndRemoveTakesItBack)
