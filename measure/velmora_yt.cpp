@@ -89,11 +89,12 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     YTBar = new QFrame(YTSplitter);
     YTBar->setObjectName("YTBar");
     YTBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    YTBar->setFixedHeight(47);
+    YTBar->setMinimumHeight(47);
     YTSplitter->addWidget(YTDiagram);
     YTSplitter->addWidget(YTBar);
     YTSplitter->setStretchFactor(0, 1);
     YTSplitter->setStretchFactor(1, 0);
+    YTSplitter->setSizes({1000, 47});
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -111,22 +112,22 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     ytstart->Tag = 1;
     ytstart->setGeometry(2, 3, 20, 41);
 
-    Timeyt = DropDownList(YTBar, "Timeyt", 24, 90);
+    Timeyt = DropDownList(YTBar, "Timeyt", 23, 96);
     for (const auto& row : recorders::kRunTable) Timeyt->addItem(QString::fromLatin1(row.Text));
     Timeyt->setCurrentIndex(3);
 
-    ytchannel = DropDownList(YTBar, "ytchannel", 116, 92);
+    ytchannel = DropDownList(YTBar, "ytchannel", 121, 98);
     for (const char* item : recorders::kYTChannelItems) ytchannel->addItem(QString::fromLatin1(item));
     ytchannel->setCurrentIndex(0);
 
     YTDauer = new QCheckBox(QString::fromUtf8("&Dauer"), YTBar);
     YTDauer->setObjectName("YTDauer");
     YTDauer->setChecked(false);
-    YTDauer->setGeometry(212, 15, 54, 17);
+    YTDauer->setGeometry(223, 15, 51, 17);
 
     ytcolor = new TColorBox(YTBar);
     ytcolor->setObjectName("ytcolor");
-    ytcolor->setGeometry(266, 13, 72, 21);
+    ytcolor->setGeometry(274, 13, 64, 21);
     ytcolor->SetSelected(clNavy);
 
     ytcolorsel = DropDownList(YTBar, "ytcolorsel", 340, 92);
@@ -172,11 +173,7 @@ void TYtPage::FormCreateStep()
     Recorder.Allocate();
 }
 
-void TYtPage::FormDestroyStep()
-{
-    yttimer->stop();
-    Recorder.Free();
-}
+void TYtPage::FormDestroyStep() { Recorder.Free(); }
 
 bool TYtPage::eventFilter(QObject* watched, QEvent* event)
 {

@@ -329,6 +329,21 @@ TEST_F(YtWindow, LiveCurveEqualsTheRepaintedOneButForTheEndingSegment)
     EXPECT_EQ(yt->YTDiagram->Canvas().Image(), live);
 }
 
+TEST_F(YtWindow, ARunGoesOnOnAnotherPageAndTheRecordIsRedrawnWhenThePageShows)
+{
+    form->show();
+    form->SetActivePage(form->TabSheet3);
+    yt->ytstart->SetPosition(0);
+    QApplication::processEvents();
+    form->SetActivePage(form->TabSheet2);
+    for (int i = 0; i < 10; ++i) Tick();
+    EXPECT_EQ(yt->Recorder.YTCount, 10);
+    const int paints = yt->YTDiagram->PaintCount();
+    form->SetActivePage(form->TabSheet3);
+    QApplication::processEvents();
+    EXPECT_EQ(yt->YTDiagram->PaintCount(), paints + 1);
+}
+
 TEST_F(YtWindow, PictureCopyIsTheWholeClientAreaWithTheShownPageAndTheStatusBar)
 {
     form->show();
