@@ -27,7 +27,7 @@ void DDRecorder::Start(std::int32_t durationMs, std::int32_t maxSamples)
     interval_ = durationMs / maxSamples;
 }
 
-std::int32_t DDRecorder::Elapsed(bool sinceStart)
+std::int32_t DDRecorder::DDElapsed(bool sinceStart)
 {
     const std::uint32_t now = platform::TimeGetTime();
     if (!sinceStart) {
@@ -44,14 +44,14 @@ TickResult DDRecorder::Tick(velmhard::Devices& dev, DDView& view)
         view.NoHardware();
         return TickResult::Failed;
     }
-    if (count_ == 0) Elapsed(false);
-    const std::int32_t t = Elapsed(true);
+    if (count_ == 0) DDElapsed(false);
+    const std::int32_t t = DDElapsed(true);
     samples_[static_cast<std::size_t>(count_)] = {v, t};
     if (count_ > 0) {
         view.SetLineColor(PenColor);
         DrawTraces(samples_[static_cast<std::size_t>(count_ - 1)], samples_[static_cast<std::size_t>(count_)], view);
     }
-    if (count_ < maxSamples_ && Elapsed(true) < duration_) {
+    if (count_ < maxSamples_ && DDElapsed(true) < duration_) {
         ++count_;
         return TickResult::Sampled;
     }

@@ -70,7 +70,7 @@ public:
     void Start(std::int32_t durationMs, std::int32_t maxSamples);
     // The run's clock on the millisecond timer: false starts it and gives 0,
     // true gives the milliseconds since (32-bit arithmetic).
-    std::int32_t Elapsed(bool sinceStart);
+    std::int32_t DDElapsed(bool sinceStart);
     // One sample: reads the inputs, stores them with their time, draws the
     // traces from the previous sample, and tests for the end of the run.
     TickResult Tick(velmhard::Devices& dev, DDView& view);

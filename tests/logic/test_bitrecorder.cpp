@@ -105,6 +105,15 @@ TEST_F(BitTest, RunEndsAtItsDurationWhenTicksComeLate)
     EXPECT_EQ(rec.Count(), 2);
 }
 
+TEST_F(BitTest, RunClockCountsOnAcrossTheWrapOfTheMillisecondTimer)
+{
+    rec.Start(1000, 50);
+    clock.SetMs(0xFFFFFFF0u);
+    TickAfter(0, 1);
+    EXPECT_EQ(TickAfter(32, 2), TickResult::Sampled);
+    EXPECT_EQ(rec.Sample(1).T, 32);
+}
+
 TEST_F(BitTest, FailedReadingStoresNothing)
 {
     rec.Start(1000, 50);
