@@ -6,6 +6,9 @@
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
 #include "measure/velmora_hardware.h"
+#include "measure/velmora_bit.h"
+#include "measure/velmora_defs.h"
+#include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
@@ -112,6 +115,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     HardwareChoice = std::make_unique<THardwareChoice>(*this);
     YtPage = new TYtPage(*this, TabSheet3);
     YTDiagram = YtPage->YTDiagram;
+    XYPage = std::make_unique<TXYPage>(*this, TabSheet4);
+    xydiagram = XYPage->xydiagram;
+    BitPage = std::make_unique<TBitPage>(*this, TabSheet5);
+    DefMenus = std::make_unique<TDefMenus>(*this);
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -272,16 +279,24 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormCreate()
 {
-    // The recorders' choices and buffers: Y-t first.
+    // 1. Y-t recorder: the range and colour-element choices, the sample buffer.
     YtPage->FormCreateStep();
+    // 2. X-Y recorder: the interval choice, the point buffer and its count.
+    XYPage->CreateRecorder();
+    // 3. Bit recorder: the range and colour-element choices, the sample buffer.
+    BitPage->CreateRecorder();
+    // 6. The X-Y recorder's memory bar.
+    XYPage->FillMemoryBar();
 }
 
 void TForm1::FormShow() {}
 
 void TForm1::FormDestroy()
 {
-    // The recorders' buffers, Y-t first.
+    // 2. The buffers: Y-t, X-Y, bit, in this order.
     YtPage->FormDestroyStep();
+    XYPage->FreeRecorder();
+    BitPage->FreeRecorder();
 }
 
 void TForm1::Timer1Timer()

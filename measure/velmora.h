@@ -17,10 +17,13 @@ class QTimer;
 class TAMAdvLed;
 class TCounter;
 class TDefAnal;
+class TBitPage;
 class TDefDiagram;
 class THardwareChoice;
+class TDefMenus;
 class TRxLabel;
 class TRxSwitch;
+class TXYPage;
 class TYtPage;
 
 class TForm1 : public QMainWindow {
@@ -60,6 +63,11 @@ public:
     // choice sets their axis ranges.
     TDefDiagram* YTDiagram = nullptr;
     TDefDiagram* xydiagram = nullptr;
+
+    // The pages and menus in files of their own.
+    std::unique_ptr<TXYPage> XYPage;     // "XY-Schreiber"
+    std::unique_ptr<TBitPage> BitPage;   // "Bit-Schreiber"
+    std::unique_ptr<TDefMenus> DefMenus; // the meters' sensor definitions
 
     std::unique_ptr<THardwareChoice> HardwareChoice;
     // The page "TY-Schreiber" (TabSheet3).
