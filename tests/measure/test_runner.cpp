@@ -151,6 +151,29 @@ protected:
     void TearDown() override { velmrun::ReplaceInterpreter(nullptr); }
 };
 
+TEST_F(RunnerWindow, StartOnTheEmptyProgramEndsWithLineOneMarkedAndTheMenuOn)
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    TProgramPage& page = *form->Program;
+    page.Slider1->setValue(0);
+    page.ButtonRUNClick();
+    EXPECT_EQ(page.ButtonRUN->text(), "&Stop");
+    EXPECT_FALSE(page.PopupMenu1->AutoPopup);
+    ASSERT_TRUE(WaitFor([&] { return page.ButtonRUN->text() == "&Start"; }));
+    EXPECT_TRUE(page.PopupMenu1->AutoPopup);
+    EXPECT_TRUE(page.ProgramList().Selected(1));
+    EXPECT_FALSE(page.ProgramList().Selected(0));
+    // A file dropped during a run replaces the program; the run goes on with it.
+    page.ProgramList().SetItems(Program({" Wiederhole", " Zahl + 1", " Bis Tastendruck"}));
+    page.ButtonRUNClick();
+    ASSERT_TRUE(WaitFor([&] { return velmrun::Interpreter().state.numberRegister > 3; }));
+    page.ProgramList().SetItems(Program({" Schreibe Zahl"}));
+    SetProgramCounter(0);
+    ASSERT_TRUE(WaitFor([&] { return page.ButtonRUN->text() == "&Start"; }));
+    EXPECT_EQ(page.Memo1->toPlainText(), "0");
+}
+
 TEST_F(RunnerWindow, ClosingTheWindowDuringARunEndsCleanly)
 {
     for (int delay : {0, 5}) {
