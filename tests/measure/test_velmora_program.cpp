@@ -101,7 +101,13 @@ protected:
     void AnswerFileDialog(std::optional<std::string> path)
     {
         TProgramPage::ExecDialog() = [this, path](QDialog& d) {
-            lastDialog = &d;
+            lastDialog = d.objectName().toStdString();
+            auto& f = static_cast<QFileDialog&>(d);
+            filters = f.nameFilters();
+            suffix = f.defaultSuffix();
+            mode = f.fileMode();
+            folder = f.directory().absolutePath();
+            offered = f.selectedFiles().value(0);
             if (!path) return int(QDialog::Rejected);
             static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(*path));
             return int(QDialog::Accepted);
@@ -118,7 +124,11 @@ protected:
     std::filesystem::path dir;
     std::unique_ptr<TForm1> form;
     TProgramPage* page = nullptr;
-    QDialog* lastDialog = nullptr;
+    // What the last file dialog showed.
+    std::string lastDialog;
+    QStringList filters;
+    QString suffix, folder, offered;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
 };
 
 const std::string kProgram = "[Tekko]\r\nDatei=\r\nPROGRAMM\r\n Zahl + 1\r\nENDE.\r\n";
@@ -145,8 +155,8 @@ TEST_F(ProgramPage, StartsWithTheEmptyProgramTheResetBoxesAndThePageRun)
     EXPECT_TRUE(page->CheckBox2->isChecked());
     EXPECT_EQ(page->Slider1->value(), 5);
     EXPECT_EQ(StepDelayMs(), 500);
-    EXPECT_EQ(page->OpenDialog1->directory().absolutePath(), QCoreApplication::applicationDirPath());
-    EXPECT_EQ(page->SaveDialog1->directory().absolutePath(), QCoreApplication::applicationDirPath());
+    EXPECT_EQ(page->OpenDialog1.initialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(page->SaveDialog1.initialDir, QCoreApplication::applicationDirPath());
     QStringList menu;
     for (QAction* a : page->PopupMenu1->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(menu.join('|'), QString::fromUtf8("Zeile Löschen|-|&Neu|-|Öffnen ...|Speichern ...|-|Drucken"));
@@ -247,7 +257,8 @@ TEST_F(ProgramPage, OpenLoadsAProgramFileAndCancelAndOtherFilesChangeNothing)
     const std::string good = Write("gut.vlx", kProgram + "Nachsatz\r\n");
     AnswerFileDialog(good);
     page->ffnen1->trigger();
-    EXPECT_EQ(lastDialog, page->OpenDialog1);
+    EXPECT_EQ(lastDialog, "OpenDialog1");
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE.", "Nachsatz"}));
     EXPECT_EQ(Selection(), (std::vector<std::int32_t>{0}));
     EXPECT_EQ(Caret(), 0);
@@ -273,14 +284,19 @@ TEST_F(ProgramPage, OpenLoadsAProgramFileAndCancelAndOtherFilesChangeNothing)
 
 TEST_F(ProgramPage, TheDialogsFiltersMatchWithoutRegardToCase)
 {
-    const QStringList open = page->OpenDialog1->nameFilters();
-    ASSERT_EQ(open.size(), 2);
-    EXPECT_TRUE(open[0].startsWith("Velmora-Programme ")) << open[0].toStdString();
-    EXPECT_TRUE(open[0].contains("*.vlx") && open[0].contains("*.VLX")) << open[0].toStdString();
-    EXPECT_TRUE(open[1].contains("*.qzt") && open[1].contains("*.QZT")) << open[1].toStdString();
-    EXPECT_EQ(page->SaveDialog1->nameFilters().size(), 1);
-    EXPECT_EQ(page->SaveDialog1->defaultSuffix(), "vlx");
-    EXPECT_EQ(page->OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+    AnswerFileDialog(std::nullopt);
+    page->ffnen1->trigger();
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith("Velmora-Programme ")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("*.vlx") && filters[0].contains("*.VLX")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].contains("*.qzt") && filters[1].contains("*.QZT")) << filters[1].toStdString();
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(suffix, "vlx");
+    page->Speichern1->trigger();
+    EXPECT_EQ(lastDialog, "SaveDialog1");
+    EXPECT_EQ(filters.size(), 1);
+    EXPECT_EQ(suffix, "vlx");
+    EXPECT_EQ(mode, QFileDialog::AnyFile);
 }
 
 TEST_F(ProgramPage, SaveWritesTheFileAndTheCaption)
@@ -289,12 +305,16 @@ TEST_F(ProgramPage, SaveWritesTheFileAndTheCaption)
     const auto path = (dir / "neu.vlx").string();
     AnswerFileDialog(path);
     page->Speichern1->trigger();
-    EXPECT_EQ(lastDialog, page->SaveDialog1);
+    EXPECT_EQ(lastDialog, "SaveDialog1");
+    EXPECT_TRUE(offered.contains("/Ohnename")) << offered.toStdString();
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
     EXPECT_EQ(Bytes(path), programfile::ProgramFileBytes({"PROGRAMM", " \tAusgang 0 = O", "ENDE.", "Nachsatz"}));
     EXPECT_EQ(Title(), "VelmoraDavadiziru - " + path);
+    // The next save offers the file saved last; cancelling writes nothing.
     AnswerFileDialog(std::nullopt);
     page->ProgramList().SetItems({"PROGRAMM", "ENDE."});
     page->Speichern1->trigger();
+    EXPECT_EQ(offered.toStdString(), path);
     EXPECT_EQ(programfile::ReadProgramFile(path), (V{"PROGRAMM", " \tAusgang 0 = O", "ENDE.", "Nachsatz"}));
 }
 
