@@ -17,6 +17,7 @@
 using testsupport::FakeProgramList;
 using testsupport::Program;
 using testsupport::WaitFor;
+using V = std::vector<std::string>;
 
 namespace {
 
@@ -82,6 +83,26 @@ TEST_F(RunnerThread, StopAndStartHammeredWhileStepsAreHandedOverNeverLeaveItStuc
     ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
     EXPECT_EQ(State().numberRegister, 2);
     EXPECT_TRUE(runner->Suspended());
+}
+
+TEST_F(RunnerThread, LinesDeletedUnderTheProgramCounterDuringARunEndTheRun)
+{
+    V program{"PROGRAMM"};
+    for (int i = 0; i < 40; ++i) program.push_back(" Zahl + 1");
+    program.push_back(" Wiederhole");
+    program.push_back(" Bis Tastendruck");
+    program.push_back("ENDE.");
+    list.Set(program);
+    MakeRunner(list);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return State().programCounter >= 41; }));
+    // Between two steps, as the Del key would.
+    list.Erase(2, 40);
+    ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
+    EXPECT_TRUE(runner->Suspended());
+    EXPECT_EQ(list.badIndexes, 0);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
 }
 
 TEST_F(RunnerThread, TheStepDelayPacesTheSteps)
