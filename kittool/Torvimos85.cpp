@@ -405,9 +405,7 @@ void TForm1::UploadClick()
         QFileDialog dialog(this);
         dialog.setObjectName("OpenDialog1");
         dialog.setFileMode(QFileDialog::ExistingFile);
-        // Qt's own dialog matches the pattern without regard to case.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setNameFilter(platform::QtFileFilter(std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern));
+        platform::SetFileFilter(dialog, std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }

@@ -5,9 +5,10 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
-#include "measure/velmora_hardware.h"
 #include "measure/velmora_bit.h"
 #include "measure/velmora_defs.h"
+#include "measure/velmora_hardware.h"
+#include "measure/velmora_program.h"
 #include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
@@ -16,10 +17,14 @@
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -119,6 +124,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     xydiagram = XYPage->xydiagram;
     BitPage = std::make_unique<TBitPage>(*this, TabSheet5);
     DefMenus = std::make_unique<TDefMenus>(*this);
+    Program = std::make_unique<TProgramPage>(*this, TabSheet6);
 
     PageControl1->setCurrentWidget(TabSheet2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
@@ -285,18 +291,46 @@ void TForm1::FormCreate()
     XYPage->CreateRecorder();
     // 3. Bit recorder: the range and colour-element choices, the sample buffer.
     BitPage->CreateRecorder();
+    // 4. The program runner, paused.
+    Program->CreateRunner();
+    // 5. Files dropped on the window.
+    setAcceptDrops(true);
     // 6. The X-Y recorder's memory bar.
     XYPage->FillMemoryBar();
 }
 
-void TForm1::FormShow() {}
+void TForm1::FormShow()
+{
+    // The command pages' boxes, the empty program, the program-file dialogs'
+    // folder and the program named on the command line.
+    Program->ResetCommandPages();
+    Program->PutEmptyProgram();
+    Program->SetDialogFolders(QCoreApplication::applicationDirPath());
+    Program->LoadCommandLineProgram(QCoreApplication::arguments());
+}
 
 void TForm1::FormDestroy()
 {
+    // 1. The runner stops before the controls it uses go.
+    Program->StopRunner();
     // 2. The buffers: Y-t, X-Y, bit, in this order.
     YtPage->FormDestroyStep();
     XYPage->FreeRecorder();
     BitPage->FreeRecorder();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* e)
+{
+    QStringList paths;
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    e->acceptProposedAction();
+    platform::Guarded([&] { Program->DropFiles(paths); });
 }
 
 void TForm1::Timer1Timer()

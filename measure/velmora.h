@@ -19,8 +19,9 @@ class TCounter;
 class TDefAnal;
 class TBitPage;
 class TDefDiagram;
-class THardwareChoice;
 class TDefMenus;
+class THardwareChoice;
+class TProgramPage;
 class TRxLabel;
 class TRxSwitch;
 class TXYPage;
@@ -58,6 +59,8 @@ public:
     std::array<TAMAdvLed*, 8> Leds{};      // AMAdvLed2 .. AMAdvLed9
     std::array<TRxSwitch*, 8> Switches{};  // RxSwitch1 .. RxSwitch8, in component order
     QPushButton *NoHard, *HardFind;
+    // The page "Programm" with its program list, command pages and runner.
+    std::unique_ptr<TProgramPage> Program;
 
     // The recorders' diagrams, set by the recorder pages; the hardware
     // choice sets their axis ranges.
@@ -93,6 +96,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Files dropped anywhere on the window go to the program page.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void CreateAboutPage();

@@ -17,6 +17,8 @@ fonts-liberation
 locales
 fonts-dejavu-core
 qt6-translations-l10n
+libcanberra-dev
+poppler-utils
 "
 
 missing=""

@@ -17,3 +17,12 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> LoadLinesFromFile(const std::string& path);
 
 }  // namespace platform
+
+namespace platform {
+
+// The lines of `text` where CR LF, a lone LF and a lone CR each end a line;
+// a last line without a line end counts, a line end at the very end adds no
+// empty line.
+std::vector<std::string> SplitLinesAnyEnd(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// The worker that paces a program: for every step it hands the step to the
+// main thread, waits until the main thread has run it, then sleeps the step
+// delay. Every step, and with it every device access, the program list and
+// the output window, runs on the main thread.
+//
+// Pausing is a flag the worker waits on between steps, so "&Stop" while a
+// step is already handed over can never leave the next "&Start" dead: a step
+// that reaches the main thread while the worker is paused does not run.
+#pragma once
+
+#include "measure/language/velmrun.h"
+
+#include <QMenu>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class QAbstractButton;
+class QSocketNotifier;
+
+// A context menu with the class library's switch for its automatic pop-up.
+class TPopupMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+    bool AutoPopup = true;
+};
+
+class Runner {
+public:
+    static constexpr const char* kStart = "&Start";
+    static constexpr const char* kStop = "&Stop";
+
+    // Starts the worker paused. The four objects must outlive the runner.
+    Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbstractButton* runButton,
+           TPopupMenu* editMenu);
+    // Terminate().
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // From the main thread only.
+    void Resume();
+    void Suspend();
+    bool Suspended() const;
+    // Stops the worker and joins it; no step runs after it returns.
+    void Terminate();
+
+    // One step, on the main thread: at the end of the program, and after an
+    // exception in the step, the run ends (counter 0, "&Start", menu on,
+    // paused); the exception's text then shows in the message box.
+    void StepLine();
+
+    velmrun::OutputWindow& Memo;
+    velmrun::ProgramList& ListBox;
+    QAbstractButton* RunButton;
+    TPopupMenu* EditMenu;
+
+private:
+    void Execute();
+    void HandedOverStep();
+    void EndRun();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool running_ = false;
+    bool quit_ = false;
+    bool stepHandedOver_ = false;
+    std::atomic<bool> stepDone_{false};
+    std::int32_t delayMs_ = 0;  // the step delay as the last step found it
+    // The worker rings the main thread through an event counter that the
+    // main thread's event loop watches; the step itself is the flag above,
+    // so everything the two threads share is under the one mutex.
+    int bell_ = -1;
+    std::unique_ptr<QSocketNotifier> bellNotifier_;
+    std::thread worker_;
+};
