@@ -405,7 +405,7 @@ void TForm1::UploadClick()
         QFileDialog dialog(this);
         dialog.setObjectName("OpenDialog1");
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(platform::QtFileFilter(std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern));
+        platform::SetFileFilter(dialog, std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }

@@ -6,7 +6,6 @@
 
 #include "RSCOM.h"
 #include "Torvimos85_controls.h"
-#include "platform/qt/canvas.h"
 #include "platform/qt/qcodepages.h"
 
 #include <QComboBox>

@@ -1,11 +1,16 @@
 #include "runner.h"
 
-#include "platform/qt/queuedcall.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAbstractButton>
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -17,10 +22,29 @@ Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbst
                TPopupMenu* editMenu)
     : Memo(memo), ListBox(listBox), RunButton(runButton), EditMenu(editMenu)
 {
+    bell_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (bell_ < 0) throw std::runtime_error("Der Programmablauf kann nicht gestartet werden.");
+    bellNotifier_ = std::make_unique<QSocketNotifier>(bell_, QSocketNotifier::Read);
+    QObject::connect(bellNotifier_.get(), &QSocketNotifier::activated, [this] {
+        std::uint64_t rings = 0;
+        static_cast<void>(!read(bell_, &rings, sizeof rings));
+        bool handedOver = false;
+        {
+            std::lock_guard lock(mutex_);
+            handedOver = stepHandedOver_;
+            stepHandedOver_ = false;
+        }
+        if (handedOver) HandedOverStep();
+    });
     worker_ = std::thread([this] { Execute(); });
 }
 
-Runner::~Runner() { Terminate(); }
+Runner::~Runner()
+{
+    Terminate();
+    bellNotifier_.reset();
+    close(bell_);
+}
 
 void Runner::Resume()
 {
@@ -65,8 +89,10 @@ void Runner::Execute()
         wake_.wait(lock, [this] { return running_ || quit_; });
         if (quit_) return;
         stepDone_ = false;
+        stepHandedOver_ = true;
         lock.unlock();
-        platform::QueueCall(&mainThread_, [this] { HandedOverStep(); });
+        const std::uint64_t ring = 1;
+        static_cast<void>(!write(bell_, &ring, sizeof ring));
         // Most steps take a few microseconds: waiting for them without
         // going to sleep saves the worker's wake-up on every step.
         const auto spinUntil = std::chrono::steady_clock::now() + kSpin;

@@ -11,16 +11,17 @@
 #include "measure/language/velmrun.h"
 
 #include <QMenu>
-#include <QObject>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 class QAbstractButton;
+class QSocketNotifier;
 
 // A context menu with the class library's switch for its automatic pop-up.
 class TPopupMenu : public QMenu {
@@ -68,8 +69,13 @@ private:
     std::condition_variable wake_;
     bool running_ = false;
     bool quit_ = false;
+    bool stepHandedOver_ = false;
     std::atomic<bool> stepDone_{false};
     std::int32_t delayMs_ = 0;  // the step delay as the last step found it
-    QObject mainThread_;        // receives the handed-over steps
+    // The worker rings the main thread through an event counter that the
+    // main thread's event loop watches; the step itself is the flag above,
+    // so everything the two threads share is under the one mutex.
+    int bell_ = -1;
+    std::unique_ptr<QSocketNotifier> bellNotifier_;
     std::thread worker_;
 };

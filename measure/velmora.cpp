@@ -5,8 +5,14 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
+#include "measure/velmora_bit.h"
+#include "measure/velmora_defs.h"
+#include "measure/velmora_hardware.h"
 #include "measure/velmora_program.h"
+#include "measure/velmora_xy.h"
+#include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/clipboard.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
@@ -15,10 +21,10 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
@@ -34,6 +40,7 @@
 using namespace platform;
 
 TForm1* Form1 = nullptr;
+double CountsPerVolt = 51.0;
 
 namespace {
 
@@ -98,6 +105,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
     StatusBar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(StatusBar1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu3->popup(StatusBar1->mapToGlobal(pos)); });
+    connect(PopupMenu3, &QMenu::aboutToShow, this,
+            [this] { platform::Guarded([this] { HardwareChoice->PopupMenu3Popup(); }); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -106,6 +117,13 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     CreateAboutPage();
     CreateInOutPage();
+    HardwareChoice = std::make_unique<THardwareChoice>(*this);
+    YtPage = new TYtPage(*this, TabSheet3);
+    YTDiagram = YtPage->YTDiagram;
+    XYPage = std::make_unique<TXYPage>(*this, TabSheet4);
+    xydiagram = XYPage->xydiagram;
+    BitPage = std::make_unique<TBitPage>(*this, TabSheet5);
+    DefMenus = std::make_unique<TDefMenus>(*this);
     Program = std::make_unique<TProgramPage>(*this, TabSheet6);
 
     PageControl1->setCurrentWidget(TabSheet2);
@@ -242,6 +260,8 @@ void TForm1::CreateInOutPage()
     HardFind = new QPushButton(QString::fromUtf8("Hardware &suchen"), page);
     HardFind->setObjectName("HardFind");
     HardFind->setGeometry(220, 228, 205, 25);
+    connect(HardFind, &QPushButton::clicked, this,
+            [this] { platform::Guarded([this] { HardwareChoice->HardFindClick(); }); });
 }
 
 void TForm1::SetSimpleText(const QString& text) { StatusText->setText(text); }
@@ -265,9 +285,18 @@ void TForm1::showEvent(QShowEvent* e)
 
 void TForm1::FormCreate()
 {
-    // The program runner, paused, and files dropped on the window.
+    // 1. Y-t recorder: the range and colour-element choices, the sample buffer.
+    YtPage->FormCreateStep();
+    // 2. X-Y recorder: the interval choice, the point buffer and its count.
+    XYPage->CreateRecorder();
+    // 3. Bit recorder: the range and colour-element choices, the sample buffer.
+    BitPage->CreateRecorder();
+    // 4. The program runner, paused.
     Program->CreateRunner();
+    // 5. Files dropped on the window.
     setAcceptDrops(true);
+    // 6. The X-Y recorder's memory bar.
+    XYPage->FillMemoryBar();
 }
 
 void TForm1::FormShow()
@@ -282,8 +311,12 @@ void TForm1::FormShow()
 
 void TForm1::FormDestroy()
 {
-    // The runner stops before the controls it uses go.
+    // 1. The runner stops before the controls it uses go.
     Program->StopRunner();
+    // 2. The buffers: Y-t, X-Y, bit, in this order.
+    YtPage->FormDestroyStep();
+    XYPage->FreeRecorder();
+    BitPage->FreeRecorder();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* e)
@@ -352,3 +385,5 @@ void TForm1::NoHardClick()
 }
 
 void TForm1::RxLabel2Click() { QDesktopServices::openUrl(QUrl(kAuthorWebPage)); }
+
+void TForm1::Kopieren1Click() { ClipboardSetImage(FormImage(this)); }

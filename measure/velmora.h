@@ -17,9 +17,15 @@ class QTimer;
 class TAMAdvLed;
 class TCounter;
 class TDefAnal;
+class TBitPage;
+class TDefDiagram;
+class TDefMenus;
+class THardwareChoice;
 class TProgramPage;
 class TRxLabel;
 class TRxSwitch;
+class TXYPage;
+class TYtPage;
 
 class TForm1 : public QMainWindow {
 public:
@@ -56,6 +62,20 @@ public:
     // The page "Programm" with its program list, command pages and runner.
     std::unique_ptr<TProgramPage> Program;
 
+    // The recorders' diagrams, set by the recorder pages; the hardware
+    // choice sets their axis ranges.
+    TDefDiagram* YTDiagram = nullptr;
+    TDefDiagram* xydiagram = nullptr;
+
+    // The pages and menus in files of their own.
+    std::unique_ptr<TXYPage> XYPage;     // "XY-Schreiber"
+    std::unique_ptr<TBitPage> BitPage;   // "Bit-Schreiber"
+    std::unique_ptr<TDefMenus> DefMenus; // the meters' sensor definitions
+
+    std::unique_ptr<THardwareChoice> HardwareChoice;
+    // The page "TY-Schreiber" (TabSheet3).
+    TYtPage* YtPage = nullptr;
+
     void SetSimpleText(const QString& text);
     QString SimpleText() const;
     // Changes the page as the program does: PageControl1Change does not run.
@@ -70,6 +90,9 @@ public:
     void RxSwitch1Off();
     void NoHardClick();
     void RxLabel2Click();
+    // "Kopieren als Bild" of all three recorders: a picture of the client
+    // area (the pages with the one shown, and the status bar) to the clipboard.
+    void Kopieren1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -87,3 +110,7 @@ private:
 
 // The one window, while it exists.
 extern TForm1* Form1;
+
+// Raw counts per volt of the interface in use, for the recorders' volt axes
+// and text copies; set by the hardware choice.
+extern double CountsPerVolt;

@@ -10,6 +10,7 @@
 #include "platform/qt/desktopbell.h"
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/qcodepages.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -271,6 +273,26 @@ void MemoOutput::Clear() { memo_->clear(); }
 
 // ---- the page ----
 
+std::optional<QString> TProgramFileDialog::Execute(QWidget* parent)
+{
+    QFileDialog dialog(parent);
+    dialog.setObjectName(name);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    platform::SetFileFilter(dialog, filter);
+    dialog.setDefaultSuffix(defaultExt);
+    if (!initialDir.isEmpty()) dialog.setDirectory(initialDir);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (TProgramPage::ExecDialog()(dialog) != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    // The next use opens where this one ended; the save dialog also offers
+    // the name chosen last.
+    initialDir = QFileInfo(chosen.first()).absolutePath();
+    if (save) fileName = chosen.first();
+    return chosen.first();
+}
+
 std::function<int(QDialog&)>& TProgramPage::ExecDialog()
 {
     static std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
@@ -504,20 +526,8 @@ void TProgramPage::CreateRunPage()
 
 void TProgramPage::CreateDialogs()
 {
-    OpenDialog1 = new QFileDialog(&form_);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilter(platform::QtFileFilter("Velmora-Programme |*.vlx|Tekko-Programme|*.qzt"));
-    OpenDialog1->setDefaultSuffix("vlx");
-
-    SaveDialog1 = new QFileDialog(&form_);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilter(platform::QtFileFilter("Velmora-Programme|*.vlx"));
-    SaveDialog1->setDefaultSuffix("vlx");
-    SaveDialog1->selectFile("Ohnename");
+    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, {}};
+    SaveDialog1 = {true, "SaveDialog1", "Velmora-Programme|*.vlx", "vlx", {}, "Ohnename"};
 
     Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Printer->setCopyCount(1);
@@ -592,8 +602,8 @@ void TProgramPage::PutEmptyProgram()
 
 void TProgramPage::SetDialogFolders(const QString& folder)
 {
-    OpenDialog1->setDirectory(folder);
-    SaveDialog1->setDirectory(folder);
+    OpenDialog1.initialDir = folder;
+    SaveDialog1.initialDir = folder;
 }
 
 bool TProgramPage::LoadCommandLineProgram(const QStringList& arguments)
@@ -697,17 +707,14 @@ bool TProgramPage::LoadProgramFile(const std::string& path)
 
 void TProgramPage::ffnen1Click()
 {
-    if (ExecDialog()(*OpenDialog1) != QDialog::Accepted) return;
-    const QStringList chosen = OpenDialog1->selectedFiles();
-    if (!chosen.isEmpty()) LoadProgramFile(chosen.first().toStdString());
+    if (const auto path = OpenDialog1.Execute(&form_)) LoadProgramFile(path->toStdString());
 }
 
 void TProgramPage::Speichern1Click()
 {
-    if (ExecDialog()(*SaveDialog1) != QDialog::Accepted) return;
-    const QStringList chosen = SaveDialog1->selectedFiles();
-    if (chosen.isEmpty()) return;
-    const QString path = chosen.first();
+    const auto chosen = SaveDialog1.Execute(&form_);
+    if (!chosen) return;
+    const QString path = *chosen;
     // The old file stays as it was and the caption keeps naming it.
     if (!programfile::WriteProgramFile(path.toStdString(), list_->Items())) {
         platform::AppMessageBox(U("Das Programm konnte nicht in die Datei „%1“ gespeichert werden.").arg(path),

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,20 @@ private:
     QPlainTextEdit* memo_;
 };
 
+// The class library's program-file dialogs: their settings stay from one
+// use to the next, the dialog itself is made for each use.
+struct TProgramFileDialog {
+    bool save = false;
+    const char* name;
+    std::string filter;  // the class library's form "Text|*.a|..."
+    QString defaultExt;
+    QString initialDir;
+    QString fileName;  // the last choice, or the name offered first
+    // Shows the dialog (through TProgramPage::ExecDialog); the chosen path,
+    // or nothing when it was cancelled.
+    std::optional<QString> Execute(QWidget* parent);
+};
+
 class TProgramPage final : public QObject {
 public:
     static constexpr const char* kCaptionPrefix = "VelmoraDavadiziru - ";
@@ -116,8 +131,8 @@ public:
     QPushButton* ButtonRUN;
     QCheckBox* CheckBox2;
     QSlider* Slider1;
-    QFileDialog* OpenDialog1;
-    QFileDialog* SaveDialog1;
+    TProgramFileDialog OpenDialog1;
+    TProgramFileDialog SaveDialog1;
     std::unique_ptr<QPrinter> Printer;  // the printer PrintDialog1 sets up
 
     ListBoxProgram& ProgramList() { return *list_; }

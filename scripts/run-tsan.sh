@@ -5,8 +5,9 @@
 # wholly inside them, and nothing else.
 set -eu
 cd "$(dirname "$0")/.."
-# The pty device threads, the termios layer under them, and the runner.
-TESTS="platform_tests devices_tests kittool_tests device_fault_tests runner_tests"
+# The pty device threads, the termios layer under them, and the runner on
+# its own and in the program page.
+TESTS="platform_tests devices_tests kittool_tests device_fault_tests runner_tests program_page_tests"
 JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_TSAN=ON -DVK_BENCH=OFF

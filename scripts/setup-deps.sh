@@ -1,8 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. On a ready machine it installs nothing and returns at once.
-#   scripts/setup-deps.sh          the build and the tests
-#   scripts/setup-deps.sh --fuzz   and the fuzzers' compiler
 set -eu
 
 PACKAGES="
@@ -18,19 +16,10 @@ libbenchmark-dev
 fonts-liberation
 locales
 fonts-dejavu-core
+qt6-translations-l10n
 libcanberra-dev
 poppler-utils
-qt6-translations-l10n
 "
-# --fuzz: also clang and its runtime for libFuzzer (fuzz/), which only the
-# fuzzing needs; `make run` and `make test` stay on g++.
-FUZZ_PACKAGES="
-clang
-libclang-rt-14-dev
-"
-if [ "${1:-}" = "--fuzz" ]; then
-    PACKAGES="$PACKAGES $FUZZ_PACKAGES"
-fi
 
 missing=""
 for p in $PACKAGES; do

@@ -86,6 +86,9 @@ void TDefAnal::DrawMeter(platform::Canvas& canvas) const
     // Negative for every ordinary size: angle 45 lies up and left of the pivot.
     const int r = s - y0 - (9 * s) / 10;
     auto at = [&](double a, double k) {
+        // An angle that is no number has no point on the scale; the pivot
+        // lies hidden behind the value area.
+        if (!std::isfinite(a)) return TPoint{x0, y0};
         const double rad = a * std::numbers::pi / 180.0;
         return TPoint{x0 + static_cast<int>(RoundHalfEven(std::cos(rad) * r * k)),
                       y0 + static_cast<int>(RoundHalfEven(std::sin(rad) * r * k))};

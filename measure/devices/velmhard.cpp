@@ -1,6 +1,7 @@
 #include "velmhard.h"
 
 #include "platform/core/comnames.h"
+#include "platform/core/confirmation.h"
 #include "platform/core/rounding.h"
 #include "platform/core/unit.h"
 
@@ -13,39 +14,95 @@ namespace {
 
 // How an interface answers an analog read.
 enum class AnalogRule {
-    PerChannel,       // sends base + channel, one reply
-    FirstElseSecond,  // channel 1 sends a1, every other channel a2, one reply
-    HighLow,          // channels 1 and 2 send a1 / a2, replies high then low; others 0
-    Zelle,            // sends 7, then the channel number, one reply
-    RsBox,            // the four-command sequence; channels 1 and 2 only
+    Simulation,          // no hardware: the slow cosines
+    PerChannel,          // sends a1 + channel, one reply
+    FirstElseSecond,     // channel 1 sends a1, every other channel a2, one reply
+    CommandThenChannel,  // sends a1, then the channel number, one reply kept as A
+    HighLow,             // channels 1 and 2 send a1 / a2, replies high then low; others 0
+    RsBox,               // a1, then a2 three times; channels 1 and 2 only
+    UsbTransfer,         // the VavuvEVA-USB transfer; channels 1 and 2, others 0
+    HygroCard,           // one conversion of the card's four inputs
 };
 
-// The wire protocol of each serial interface, one row each.
+enum class InputsRule {
+    Reply,         // sends the command, the reply as read
+    HighNibble,    // the reply's high four bits, a time-out kept as 0
+    AnalogOne,     // the reading of analog channel 1
+    UsbTransfer,   // input byte of the VavuvEVA-USB transfer
+    HygroPort,     // the complement of the card's port byte
+};
+
+enum class OutputsRule {
+    None,
+    Plain,         // the command, then the value's low byte
+    HighNibble,    // the command, then (value & 15) * 16 + 15: four outputs in the high half
+    UsbTransfer,   // a VavuvEVA-USB transfer carrying the value
+    HygroPort,     // the card's port byte
+};
+
+constexpr std::int32_t kNone = -1;
+
+// The wire protocol of each interface, one row each.
 struct InterfaceRow {
     std::int32_t type;
     AnalogRule analog;
-    std::int32_t a1, a2;  // PerChannel: a1 is the base
-    std::int32_t inputsCmd;   // -1: the inputs are analog channel 1 (MBAD210)
+    std::int32_t a1, a2;
+    InputsRule inputs;
+    std::int32_t inputsCmd;
+    OutputsRule outputs;
     std::int32_t outputsCmd;
-    std::int32_t analogOut1, analogOut2;  // -1: none
+    std::int32_t analogOutBase;           // sends base + channel for every channel; kNone: the pair
+    std::int32_t analogOut1, analogOut2;  // kNone: none
+    std::int32_t controlPortCmd;          // kNone: no control port
+    std::int32_t startQueryCmd;           // reply r: 1 - r; kNone: bit 7 of analog channel 1
+    std::int32_t controlQueryCmd;         // reply r as read; kNone: bit 7 of analog channel 1
 };
 
 constexpr InterfaceRow kInterfaces[] = {
-    {hwVavuvEva, AnalogRule::FirstElseSecond, 60, 58, 211, 81, -1, -1},
-    {hwSios, AnalogRule::PerChannel, 47, 0, 32, 16, 64, 65},
-    {hwCControl, AnalogRule::PerChannel, 47, 0, 32, 16, 64, 65},
-    {hwZelle, AnalogRule::Zelle, 7, 0, 12, 11, -1, -1},
-    {hwRsBox, AnalogRule::RsBox, 176, 210, 211, 81, -1, -1},
-    {hwCamface, AnalogRule::FirstElseSecond, 48, 50, 64, 72, 58, 60},
-    {hwMbad210, AnalogRule::HighLow, 56, 57, -1, 64, -1, -1},
+    {hwNone, AnalogRule::Simulation, 0, 0, InputsRule::AnalogOne, kNone, OutputsRule::None, kNone,
+     kNone, kNone, kNone, kNone, kNone, kNone},
+    {hwVavuvEva, AnalogRule::FirstElseSecond, 60, 58, InputsRule::Reply, 211, OutputsRule::Plain, 81,
+     kNone, kNone, kNone, 14, kNone, kNone},
+    {hwSios, AnalogRule::PerChannel, 47, 0, InputsRule::Reply, 32, OutputsRule::Plain, 16,
+     63, kNone, kNone, 14, kNone, kNone},
+    {hwCControl, AnalogRule::PerChannel, 47, 0, InputsRule::Reply, 32, OutputsRule::Plain, 16,
+     63, kNone, kNone, 14, kNone, kNone},
+    {hwZelle, AnalogRule::CommandThenChannel, 7, 0, InputsRule::HighNibble, 12, OutputsRule::HighNibble, 11,
+     kNone, kNone, kNone, 14, 13, 15},
+    {hwRsBox, AnalogRule::RsBox, 176, 210, InputsRule::Reply, 211, OutputsRule::Plain, 81,
+     kNone, kNone, kNone, 14, kNone, kNone},
+    {hwCamface, AnalogRule::FirstElseSecond, 48, 50, InputsRule::Reply, 64, OutputsRule::Plain, 72,
+     kNone, 58, 60, 14, kNone, kNone},
+    // The USB interfaces have no control port; nothing goes to a serial port
+    // an earlier search left open.
+    {hwVavuvEvaUsb, AnalogRule::UsbTransfer, 0, 0, InputsRule::UsbTransfer, kNone, OutputsRule::UsbTransfer, kNone,
+     kNone, kNone, kNone, kNone, kNone, kNone},
+    {hwHygroUsb, AnalogRule::HygroCard, 0, 0, InputsRule::HygroPort, kNone, OutputsRule::HygroPort, kNone,
+     kNone, kNone, kNone, kNone, kNone, kNone},
+    {hwMbad210, AnalogRule::HighLow, 56, 57, InputsRule::AnalogOne, kNone, OutputsRule::Plain, 64,
+     kNone, kNone, kNone, 14, kNone, kNone},
 };
 
-const InterfaceRow* SerialInterface(std::int32_t type)
+const InterfaceRow* Interface(std::int32_t type)
 {
     for (const auto& row : kInterfaces)
         if (row.type == type) return &row;
     return nullptr;
 }
+
+constexpr const char* kUsbPathPrefix = "\\\\.\\VavuvEVAusb_";
+constexpr std::int32_t kUsbErrorLimit = 10;
+constexpr std::uint8_t kUsbGoodReply = 0x42;  // 'B'
+constexpr std::uint32_t kHygroConverter = 0x90;
+
+// The USB scan's result for the Hygro card (device numbers are 0 to 254).
+constexpr std::int32_t kHygroFound = 256;
+constexpr const char* kConfirmText = "\xDC" "bernehmen?";
+
+class AbsentDriver final : public platform::VavuvEvaDriver {
+public:
+    std::unique_ptr<platform::VavuvEvaDevice> Open(const std::string&) override { return nullptr; }
+};
 
 // The n of the port "COMn"; 0 for a name that is none.
 std::int32_t PortNumberOf(const std::string& name) { return platform::ComPortNumber(name).value_or(0); }
@@ -132,17 +189,17 @@ std::int32_t VelmHard::SimulatedAnalogIn(std::int32_t channel)
 
 std::int32_t VelmHard::ReadAnalogIn(std::int32_t channel)
 {
-    if (state.hardwareType == hwNone) return SimulatedAnalogIn(channel);
-    const InterfaceRow* row = SerialInterface(state.hardwareType);
-    if (!row) return 0;  // the USB interfaces are not served by this layer
+    const InterfaceRow* row = Interface(state.hardwareType);
+    if (!row) return 0;
     switch (row->analog) {
+    case AnalogRule::Simulation: return SimulatedAnalogIn(channel);
     case AnalogRule::PerChannel:
         SendByte(row->a1 + channel);
         return ReceiveByte();
     case AnalogRule::FirstElseSecond:
         SendByte(channel == 1 ? row->a1 : row->a2);
         return ReceiveByte();
-    case AnalogRule::Zelle:
+    case AnalogRule::CommandThenChannel:
         SendByte(row->a1);
         SendByte(channel);
         state.lastAnalogA = ReceiveByte();
@@ -170,61 +227,108 @@ std::int32_t VelmHard::ReadAnalogIn(std::int32_t channel)
         BusyWaitMs(1);
         state.lastAnalogA = ReceiveByte();
         return channel == 1 ? state.lastAnalogA : state.lastAnalogB;
+    case AnalogRule::UsbTransfer: {
+        const UsbReply reply = UsbTransfer(static_cast<std::uint8_t>(state.lastOutputs & 0xFF));
+        if (reply.good) {
+            const auto& r = reply.r;
+            // The low bits of both channels share byte 4; channel B's are
+            // taken by a division by 15, as the interface's own software does.
+            state.lastAnalogA = ((r[4] & 15) + 4 * r[2] + 1) >> 2;
+            state.lastAnalogB = (r[4] / 15 + 4 * r[3] + 1) >> 2;
+        } else if (CountBadUsbReply()) {
+            return -1;
+        }
+        return channel == 1 ? state.lastAnalogA : channel == 2 ? state.lastAnalogB : 0;
+    }
+    case AnalogRule::HygroCard: return HygroAnalogIn(channel);
     }
     return 0;
 }
 
 void VelmHard::WriteAnalogOut(std::int32_t channel, std::int32_t value)
 {
-    const InterfaceRow* row = SerialInterface(state.hardwareType);
+    const InterfaceRow* row = Interface(state.hardwareType);
     if (!row) return;
-    std::int32_t command = -1;
-    if (row->analog == AnalogRule::PerChannel && row->analogOut1 >= 0)
-        command = 63 + channel;  // every channel number is passed through
+    std::int32_t command = kNone;
+    if (row->analogOutBase != kNone)
+        command = row->analogOutBase + channel;  // every channel number is passed through
     else if (channel == 1)
         command = row->analogOut1;
     else if (channel == 2)
         command = row->analogOut2;
-    if (command < 0) return;
+    if (command == kNone) return;
     SendByte(command);
     SendByte(value);
 }
 
 void VelmHard::WriteOutputs(std::int32_t value)
 {
-    if (const InterfaceRow* row = SerialInterface(state.hardwareType)) {
-        SendByte(row->outputsCmd);
-        // The cell takes its four outputs in the high half, the low half all set.
-        SendByte(row->type == hwZelle ? (value & 15) * 16 + 15 : value);
+    if (const InterfaceRow* row = Interface(state.hardwareType)) {
+        switch (row->outputs) {
+        case OutputsRule::None: break;
+        case OutputsRule::Plain:
+            SendByte(row->outputsCmd);
+            SendByte(value);
+            break;
+        case OutputsRule::HighNibble:
+            SendByte(row->outputsCmd);
+            SendByte((value & 15) * 16 + 15);
+            break;
+        case OutputsRule::UsbTransfer: UsbTransfer(static_cast<std::uint8_t>(value & 0xFF)); break;
+        case OutputsRule::HygroPort:
+            if (hygro_) hygro_->PB_ReadByte(0, std::uint32_t(value & 0xFF));
+            break;
+        }
     }
     state.lastOutputs = value;
 }
 
 std::int32_t VelmHard::ReadInputs()
 {
-    if (state.hardwareType == hwNone) return ReadAnalogIn(1);
-    const InterfaceRow* row = SerialInterface(state.hardwareType);
+    const InterfaceRow* row = Interface(state.hardwareType);
     if (!row) return 127;
-    if (row->inputsCmd < 0) return ReadAnalogIn(1);
-    SendByte(row->inputsCmd);
-    const std::int32_t reply = ReceiveByte();
-    if (row->type != hwZelle) return reply;
-    state.lastInputs = reply < 0 ? 0 : reply;
-    return (state.lastInputs & 0xFF) >> 4;
+    switch (row->inputs) {
+    case InputsRule::AnalogOne: return ReadAnalogIn(1);
+    case InputsRule::Reply:
+        SendByte(row->inputsCmd);
+        return ReceiveByte();
+    case InputsRule::HighNibble: {
+        SendByte(row->inputsCmd);
+        const std::int32_t reply = ReceiveByte();
+        state.lastInputs = reply < 0 ? 0 : reply;
+        return (state.lastInputs & 0xFF) >> 4;
+    }
+    case InputsRule::UsbTransfer: {
+        const UsbReply reply = UsbTransfer(static_cast<std::uint8_t>(state.lastOutputs & 0xFF));
+        if (reply.good) {
+            state.usbErrorCount = 0;
+            state.lastInputs = reply.r[1];
+        } else if (CountBadUsbReply()) {
+            return -1;
+        }
+        return state.lastInputs;
+    }
+    case InputsRule::HygroPort:
+        // Every input read writes the kept output byte again.
+        if (!hygro_) return -1;
+        return std::int32_t(~hygro_->PB_ReadByte(0, std::uint32_t(state.lastOutputs & 0xFF)) & 0xFFu);
+    }
+    return 127;
 }
 
 void VelmHard::WriteControlPort(std::int32_t value)
 {
-    // Only to the serial interface in use, never to a port a search left open.
-    if (!SerialInterface(state.hardwareType)) return;
-    SendByte(14);
+    const InterfaceRow* row = Interface(state.hardwareType);
+    if (!row || row->controlPortCmd == kNone) return;
+    SendByte(row->controlPortCmd);
     SendByte(value < 0 ? 0 : value);
 }
 
 std::int32_t VelmHard::ReadStartButton()
 {
-    if (state.hardwareType == hwZelle) {
-        SendByte(13);
+    const InterfaceRow* row = Interface(state.hardwareType);
+    if (row && row->startQueryCmd != kNone) {
+        SendByte(row->startQueryCmd);
         const std::int32_t reply = ReceiveByte();
         if (reply < 0) return 0;  // no answer is off, not pressed
         return reply > 1 ? 0 : 1 - reply;
@@ -235,8 +339,9 @@ std::int32_t VelmHard::ReadStartButton()
 
 std::int32_t VelmHard::ReadControlPort()
 {
-    if (state.hardwareType == hwZelle) {
-        SendByte(15);
+    const InterfaceRow* row = Interface(state.hardwareType);
+    if (row && row->controlQueryCmd != kNone) {
+        SendByte(row->controlQueryCmd);
         const std::int32_t reply = ReceiveByte();
         return reply < 0 ? 0 : reply;
     }
@@ -244,11 +349,273 @@ std::int32_t VelmHard::ReadControlPort()
     return reading < 0 ? 0 : (reading & 128);
 }
 
+// USB devices.
+
+VelmHard::UsbReply VelmHard::UsbTransfer(std::uint8_t outputByte)
+{
+    UsbReply reply{false, {}};
+    // No handle is kept: every transfer opens and closes the device.
+    auto device = usb_.Open(state.usbDevicePath);
+    if (!device) return reply;
+    const bool through = device->Request(platform::kVavuvEvaTransferCode, {0x06, outputByte, 0, 0}, reply.r);
+    reply.good = through && reply.r[0] == kUsbGoodReply;
+    return reply;
+}
+
+bool VelmHard::CountBadUsbReply()
+{
+    if (++state.usbErrorCount <= kUsbErrorLimit) return false;
+    state.usbErrorCount = 0;
+    return true;
+}
+
+std::int32_t VelmHard::HygroAnalogIn(std::int32_t channel)
+{
+    if (!hygro_) return -1;
+    if (channel < 1 || channel > 4) return 0;
+    if (hygro_->GetDeviceError(0) != platform::UsbNoError) return -1;
+    // The converter's control byte: analog output on, auto-increment, four
+    // single-ended inputs from input 0; the second byte sets the output to 0.
+    const std::uint8_t control[2] = {0x44, 0x00};
+    hygro_->I2C_WriteBlock(0, kHygroConverter, control, 2);
+    std::uint8_t buffer[5] = {};  // the previous conversion, then inputs 1 to 4
+    hygro_->I2C_ReadBlock(0, kHygroConverter, buffer, 5);
+    const std::int32_t value = buffer[channel];
+    if (hygro_->GetDeviceError(0) != platform::UsbNoError) return -1;
+    return value;
+}
+
+bool VelmHard::HygroPresenceCheck()
+{
+    if (!hygro_) return false;
+    hygro_->OpenDevice(0, "EZUSB", 0, 0);
+    return hygro_->GetDeviceError(0) == platform::UsbNoError;
+}
+
+VelmHard::Taken VelmHard::Confirm(const std::string& caption)
+{
+    platform::DeviceConfirmation& confirmation = platform::ProcessConfirmation();
+    if (!confirmation.CtrlHeld()) return {true, false};
+    const bool yes = confirmation.AskYesNo(kConfirmText, caption);
+    return {yes, yes};
+}
+
+void VelmHard::UsbSetup(std::uint8_t a, std::uint8_t b)
+{
+    BusyWaitMs(10);
+    auto device = usb_.Open(state.usbDevicePath);
+    if (!device) return;
+    platform::VavuvEvaOut out{};
+    if (!device->Request(platform::kVavuvEvaSetupCode, {0x17, a, b, 0}, out)) state.hardwareType = hwNone;
+    device.reset();
+    BusyWaitMs(10);
+}
+
+void VelmHard::InitUsbDevice()
+{
+    if (state.hardwareType == hwVavuvEvaUsb) UsbSetup(0x34, 0x80);
+    else if (state.hardwareType == hwHygroUsb && hygro_) hygro_->SetDeviceEnabled(0, platform::UsbEnableValue);
+}
+
+bool VelmHard::UsbDevicePresent(std::int32_t n) { return usb_.Open(UsbDevicePathOf(n)) != nullptr; }
+
+bool VelmHard::HygroCardPresent()
+{
+    if (!HygroPresenceCheck()) return false;
+    InitUsbDevice();
+    return true;
+}
+
+std::string VelmHard::UsbDeviceNumberText()
+{
+    const auto underscore = state.usbDevicePath.find('_');
+    if (underscore == std::string::npos) return {};
+    return state.usbDevicePath.substr(underscore + 1, 3);
+}
+
+bool VelmHard::SelectUsbDevice(std::int32_t n)
+{
+    state.usbDevicePath = UsbDevicePathOf(n);
+    if (!usb_.Open(state.usbDevicePath)) return false;
+    if (!Confirm("VavuvEVA-USB#" + std::to_string(n)).accepted) return false;
+    state.hardwareType = hwVavuvEvaUsb;
+    InitUsbDevice();
+    // A failed set-up request has switched to simulation: nothing was chosen.
+    return state.hardwareType == hwVavuvEvaUsb;
+}
+
+bool VelmHard::SelectHygroCard()
+{
+    if (!HygroPresenceCheck()) return false;
+    if (!Confirm("Hygro-Karte-USB").accepted) return false;
+    state.hardwareType = hwHygroUsb;
+    InitUsbDevice();
+    return true;
+}
+
+std::int32_t VelmHard::SearchUsbHardware()
+{
+    for (std::int32_t n = 0; n < 255 && state.hardwareType == hwNone; ++n) {
+        state.usbDevicePath = UsbDevicePathOf(n);
+        if (!usb_.Open(state.usbDevicePath)) continue;
+        if (!Confirm("VavuvEVA-USB#" + std::to_string(n)).accepted) continue;
+        state.hardwareType = hwVavuvEvaUsb;
+        InitUsbDevice();
+        // A failed set-up request left simulation: the device counts as not found.
+        if (state.hardwareType == hwVavuvEvaUsb) return n;
+    }
+    if (HygroPresenceCheck() && Confirm("Hygro-Karte-USB").accepted) {
+        state.hardwareType = hwHygroUsb;
+        InitUsbDevice();
+        return kHygroFound;
+    }
+    return -1;
+}
+
+// Hardware search.
+
+enum class Preparation {
+    ZeroBytes,  // eleven bytes 00h, then 10 ms
+    DtrPulse,   // DTR off, 100 ms, DTR on
+};
+
+struct ProbeAnswer {
+    std::int32_t first, last;  // accepted replies
+    std::int32_t type;
+    const char* caption;  // the port number follows
+};
+
+struct VelmHard::ProbeRow {
+    const char* settings;  // after "COM" + n
+    Preparation preparation;
+    std::int32_t command;
+    ProbeAnswer answers[3];
+    bool rtsOnAcceptance;  // RTS on, before or after the outputs by the Ctrl path
+    bool rsboxCheck;       // a wrong or declined reply leads to the RSBOX check
+};
+
+namespace {
+constexpr ProbeAnswer kNoAnswer{kNone, kNone, hwNone, nullptr};
+constexpr std::int32_t kRsBoxCheckCmd = 211;
+}  // namespace
+
+bool VelmHard::TakeDevice(std::int32_t type, const std::string& caption, bool rtsOn)
+{
+    const Taken taken = Confirm(caption);
+    if (!taken.accepted) return false;
+    if (rtsOn && !taken.asked) SwitchRts(true);
+    state.hardwareType = type;
+    WriteOutputs(0);
+    if (rtsOn && taken.asked) SwitchRts(true);
+    return true;
+}
+
+bool VelmHard::RunProbe(const ProbeRow& probe, std::int32_t n)
+{
+    const std::string port = std::to_string(n);
+    if (!OpenSerialPort("COM" + port + probe.settings)) return false;
+    if (probe.preparation == Preparation::ZeroBytes) {
+        for (int i = 0; i < 11; ++i) SendByte(0);
+        BusyWaitMs(10);
+    } else {
+        SwitchDtr(false);
+        BusyWaitMs(100);
+        SwitchDtr(true);
+    }
+    SendByte(probe.command);
+    const std::int32_t reply = ReceiveByte();
+    for (const ProbeAnswer& answer : probe.answers) {
+        if (answer.caption && reply >= answer.first && reply <= answer.last) {
+            if (TakeDevice(answer.type, answer.caption + port, probe.rtsOnAcceptance)) return true;
+            break;
+        }
+    }
+    if (!probe.rsboxCheck) return false;
+    SendByte(kRsBoxCheckCmd);
+    if (ReceiveByte() <= 0) return false;
+    return TakeDevice(hwRsBox, "RSBOX an COM" + port, false);
+}
+
+namespace {
+using Probe = bool (VelmHard::*)(std::int32_t);
+constexpr Probe kProbeOrder[] = {&VelmHard::ProbeDl410, &VelmHard::ProbeVavuvEvaFamily, &VelmHard::ProbeCControl,
+                                 &VelmHard::ProbeZelle, &VelmHard::ProbeCamface, &VelmHard::ProbeMbad210};
+}  // namespace
+
+bool VelmHard::ProbeDl410(std::int32_t n)
+{
+    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 12,
+                                  {{240, 240, hwZelle, "DL410 (Zelle) an COM"}, kNoAnswer, kNoAnswer}, true, false};
+    return RunProbe(row, n);
+}
+
+bool VelmHard::ProbeVavuvEvaFamily(std::int32_t n)
+{
+    static constexpr ProbeRow row{":19200,N,8,2", Preparation::ZeroBytes, 1,
+                                  {{10, 10, hwSios, "SIOS an COM"},
+                                   {20, 20, hwCControl, "CControl an COM"},
+                                   {200, 209, hwVavuvEva, "VavuvEVA an COM"}},
+                                  false, true};
+    return RunProbe(row, n);
+}
+
+bool VelmHard::ProbeCControl(std::int32_t n)
+{
+    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 1,
+                                  {{20, 20, hwCControl, "CCONTROL an COM"}, kNoAnswer, kNoAnswer}, false, false};
+    return RunProbe(row, n);
+}
+
+bool VelmHard::ProbeZelle(std::int32_t n)
+{
+    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 13,
+                                  {{1, 1, hwZelle, "Zelle an COM"}, kNoAnswer, kNoAnswer}, false, false};
+    return RunProbe(row, n);
+}
+
+bool VelmHard::ProbeCamface(std::int32_t n)
+{
+    static constexpr ProbeRow row{":19200,N,8,2", Preparation::ZeroBytes, 13,
+                                  {{33, 33, hwCamface, "CAMFACE an COM"}, kNoAnswer, kNoAnswer}, false, false};
+    return RunProbe(row, n);
+}
+
+bool VelmHard::ProbeMbad210(std::int32_t n)
+{
+    static constexpr ProbeRow row{":38400,N,8,2", Preparation::DtrPulse, 1,
+                                  {{100, 100, hwMbad210, "MBAD210 an COM"}, kNoAnswer, kNoAnswer}, true, false};
+    return RunProbe(row, n);
+}
+
+std::int32_t VelmHard::SearchHardware()
+{
+    // From simulation, as every probe's open does anyway: a VavuvEVA-USB in
+    // use is then found again.
+    CloseHardware();
+    const std::int32_t rc = SearchUsbHardware();
+    if (rc >= 0) return state.hardwareType;
+    for (std::int32_t n = 1; n <= 20; ++n)
+        for (Probe probe : kProbeOrder)
+            if ((this->*probe)(n)) return state.hardwareType;
+    return hwNone;
+}
+
+std::string UsbDevicePathOf(std::int32_t n) { return kUsbPathPrefix + std::to_string(n); }
+
+platform::VavuvEvaDriver& NoVavuvEvaDriver()
+{
+    static AbsentDriver driver;
+    return driver;
+}
+
 namespace {
 platform::UnitSlot<VelmHard>& Slot()
 {
     static platform::UnitSlot<VelmHard> slot(
-        [] { return std::make_unique<VelmHard>(platform::SystemPorts(), platform::ProcessClock()); });
+        [] {
+            return std::make_unique<VelmHard>(platform::SystemPorts(), platform::ProcessClock(),
+                                              platform::SystemVavuvEvaDriver(), platform::SystemUsb8IoAdd());
+        });
     return slot;
 }
 }  // namespace
@@ -280,3 +647,12 @@ std::int32_t ReadInputs() { return Hardware().ReadInputs(); }
 void WriteControlPort(std::int32_t value) { Hardware().WriteControlPort(value); }
 std::int32_t ReadStartButton() { return Hardware().ReadStartButton(); }
 std::int32_t ReadControlPort() { return Hardware().ReadControlPort(); }
+void UsbSetup(std::uint8_t a, std::uint8_t b) { Hardware().UsbSetup(a, b); }
+void InitUsbDevice() { Hardware().InitUsbDevice(); }
+bool UsbDevicePresent(std::int32_t n) { return Hardware().UsbDevicePresent(n); }
+bool HygroCardPresent() { return Hardware().HygroCardPresent(); }
+std::string UsbDeviceNumberText() { return Hardware().UsbDeviceNumberText(); }
+bool SelectUsbDevice(std::int32_t n) { return Hardware().SelectUsbDevice(n); }
+bool SelectHygroCard() { return Hardware().SelectHygroCard(); }
+std::int32_t SearchUsbHardware() { return Hardware().SearchUsbHardware(); }
+std::int32_t SearchHardware() { return Hardware().SearchHardware(); }

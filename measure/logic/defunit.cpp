@@ -3,6 +3,7 @@
 #include "platform/core/codepages.h"
 #include "platform/core/errors.h"
 #include "platform/core/rounding.h"
+#include "platform/core/safefile.h"
 #include "platform/core/textlines.h"
 
 #include <algorithm>
@@ -119,13 +120,22 @@ std::string PointToComma(std::string_view text)
     return out;
 }
 
-void LineMemo::LoadFromFile(const std::string& path) { lines_ = platform::LoadLinesFromFile(path); }
+void LineMemo::LoadFromFile(const std::string& path)
+{
+    // A FIFO or a device chosen by mistake would block or never end, and a
+    // file far beyond any definition file is none: refuse both unread.
+    const platform::FileRead file = platform::ReadRegularFile(path, kMaxDefFileBytes);
+    if (file.error != platform::FileError::None) throw platform::CannotOpenFile(platform::Utf8ToCp1252(path));
+    lines_ = platform::SplitLines(file.bytes);
+}
 
 bool ReadMarkPosition(std::string_view field, double& value)
 {
     std::size_t pos = SkipBlanks(field, 0);
     double v = 0;
     if (!ScanNumber(field, pos, ',', v) || SkipBlanks(field, pos) != field.size()) return false;
+    // Too large for a double: no position a scale can have.
+    if (!std::isfinite(v)) return false;
     value = v;
     return true;
 }
@@ -171,11 +181,18 @@ std::int32_t ParseSensorDef(TSensorDef& def, const std::vector<std::string>& lin
     def.ScaleText = scaleText;
 
     const std::size_t physFirst = k + 2;
-    for (std::size_t j = 0; j < kTableSize; ++j)
-        def.PhysValue[j] = ReadTableValue(Columns(line(physFirst + j), 1, 19));
+    // A value too large for a double would reach the meters and the
+    // recorders as infinity: refused like a position that is no number.
+    auto tableValue = [&line](std::size_t at) {
+        const std::string_view field = Columns(line(at), 1, 19);
+        const double v = ReadTableValue(field);
+        if (!std::isfinite(v)) throw platform::InvalidFloat(field);
+        return v;
+    };
+    for (std::size_t j = 0; j < kTableSize; ++j) def.PhysValue[j] = tableValue(physFirst + j);
     const std::size_t needleFirst = physFirst + kTableSize + 2;
     for (std::size_t j = 0; j < kTableSize; ++j) {
-        const double fraction = ReadTableValue(Columns(line(needleFirst + j), 1, 19));
+        const double fraction = tableValue(needleFirst + j);
         def.NeedlePos[j] = ClampToInt32(platform::RoundHalfEven(fraction * 1000.0));
     }
 

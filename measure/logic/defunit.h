@@ -100,10 +100,14 @@ class TextMemo {
 public:
     virtual ~TextMemo() = default;
     // Replaces the lines by those of the file; throws platform::EFOpenError
-    // when it cannot be read, and then keeps the old lines.
+    // when it cannot be read, is no regular file or is larger than
+    // kMaxDefFileBytes, and then keeps the old lines.
     virtual void LoadFromFile(const std::string& path) = 0;
     virtual const std::vector<std::string>& Lines() const = 0;
 };
+
+// The largest file a memo loads: real definition files have some 15 KiB.
+inline constexpr std::size_t kMaxDefFileBytes = 1u << 20;
 
 // A memo that keeps its lines in memory; "DefMemo" until a file was loaded.
 class LineMemo final : public TextMemo {
@@ -119,7 +123,7 @@ private:
 // Fills `def` from the lines of a definition file (line k at index k - 1;
 // missing lines read as empty) and returns 1; returns 0 and leaves `def`
 // untouched when line 1 does not begin with "Sensor:". A scale-mark position
-// that is no number throws platform::EConvertError ("'%s' ist kein gültiger
+// that is no number, or a mark or table number too large for a double, throws platform::EConvertError ("'%s' ist kein gültiger
 // Gleitkommawert") and leaves in `def` what was written before it.
 std::int32_t ParseSensorDef(TSensorDef& def, const std::vector<std::string>& lines, std::string_view fileName);
 
@@ -131,10 +135,12 @@ std::int32_t LoadSensorDef(TSensorDef& def, platform::FileDialog& dialog, TextMe
 
 // The number forms of the file, read without regard to the C locale.
 // A scale-mark position: blanks, an optional sign, digits with an optional
-// fraction after ",", an optional exponent, blanks; nothing when it is none.
+// fraction after ",", an optional exponent, blanks; false when it is none
+// or too large for a double.
 bool ReadMarkPosition(std::string_view field, double& value);
 // A table field: the number at its start (blanks, sign, digits, fraction
-// after ".", exponent); 0 when there is none. What follows it is ignored.
+// after ".", exponent); 0 when there is none, infinity when it is too large
+// for a double. What follows it is ignored.
 double ReadTableValue(std::string_view field);
 
 }  // namespace defunit

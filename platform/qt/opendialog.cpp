@@ -17,17 +17,19 @@ QString QtFileFilter(const std::string& filter)
     return out.join(QStringLiteral(";;"));
 }
 
+void SetFileFilter(QFileDialog& dialog, const std::string& filter)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setNameFilter(QtFileFilter(filter));
+}
+
 void TOpenDialog::Prepare(QFileDialog& dialog) const
 {
     dialog.setWindowTitle(FromAnsi(Title));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Qt's own dialog: it hides the pattern list it would append to each text
-    // and matches names without regard to case; a desktop's native dialog
-    // may do neither.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QtFileFilter(Filter));
+    SetFileFilter(dialog, Filter);
     if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
 }
 

@@ -17,6 +17,9 @@ namespace platform {
 // "Text (*.a *.b);;Text 2 (*.c)". The dialog shows each text as it stands and
 // matches its patterns without regard to case, as Windows does.
 QString QtFileFilter(const std::string& filter);
+// Gives `dialog` that filter, shown and matched that way: Qt's own dialog,
+// since a desktop's native one may append the patterns and match by case.
+void SetFileFilter(QFileDialog& dialog, const std::string& filter);
 
 class TOpenDialog : public FileDialog {
 public:

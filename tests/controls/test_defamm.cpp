@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace platform;
 using testsupport::DrawOp;
@@ -197,6 +198,27 @@ TEST_F(MeterTest, DefinitionShowsItsMarksUnitAndNeedleTable)
     c = Record();
     EXPECT_EQ(c.Lines().size(), 1u);  // the needle alone
     EXPECT_EQ(c.Texts().size(), 2u);  // unit and value
+}
+
+// A record that did not come from the reader (which refuses such numbers)
+// still draws: a mark at no angle shrinks to the pivot, behind the value area.
+TEST_F(MeterTest, MarkPositionThatIsNoNumberDrawsNoMarkOnTheScale)
+{
+    defunit::TSensorDef def{};
+    def.ScaleCount = 3;
+    def.ScalePos[1] = std::numeric_limits<double>::infinity();
+    def.ScalePos[2] = std::numeric_limits<double>::quiet_NaN();
+    def.ScalePos[3] = 0.0;
+    def.ScaleLabel[3] = "0";
+    meter.SetDavadiziru(def);
+    const RecordingCanvas c = Record();
+    const auto lines = c.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines[std::size_t(i)].from, (TPoint{98, 122}));
+        EXPECT_EQ(lines[std::size_t(i)].to, (TPoint{98, 122}));
+    }
+    EXPECT_EQ(lines[2].from, (TPoint{34, 58}));
 }
 
 // The pixels of the painted picture, for the lines whose end pixel and

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <unistd.h>
 
 using testsupport::SimInterface;
 using testsupport::SimKind;
@@ -76,12 +78,44 @@ TEST_F(OnPty, InterfaceAtAnotherRateDoesNotAnswer)
 
 TEST_F(OnPty, RefusedModeTextLeavesNoPortOpen)
 {
-    // A terminal takes any baud rate through termios2; X is no parity.
-    EXPECT_FALSE(OpenSerialPort("COM5:19200,X,8,2"));
+    // The port opens before its mode text is read; a parity letter that no
+    // terminal knows fails the open after that.
+    EXPECT_FALSE(OpenSerialPort("COM5:9600,Q,8,2"));
     EXPECT_EQ(GetSerialPortNumber(), 0);
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(ReceiveByte(), -1);  // at once, not blocked on a port without time-outs
     EXPECT_LT(MsSince(t0), 150.0);
     // The port was closed: it opens again, exclusively.
     EXPECT_TRUE(OpenSerialPort("COM5:19200,N,8,2"));
+}
+
+TEST_F(OnPty, SearchFindsTheSiosBehindItsComName)
+{
+    // Every other COM name leads nowhere, whatever this machine has.
+    const auto config = std::filesystem::temp_directory_path() / ("comcfg-" + std::to_string(getpid()));
+    std::filesystem::create_directories(config);
+    env.Set("XDG_CONFIG_HOME", config.string());
+    for (int n = 1; n <= 20; ++n)
+        if (n != 5) env.Set("COM" + std::to_string(n), "/nonexistent/tty" + std::to_string(n));
+    platform::SystemClock clock;
+    velmhard::ReplaceHardware(std::make_unique<velmhard::VelmHard>(platform::SystemPorts(), clock));
+
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(SearchHardware(), hwSios);
+    // The DL410 probe's 244 ms at 9600 baud come first; the SIOS listens at 19200.
+    EXPECT_GE(MsSince(t0), 244.0);
+    EXPECT_EQ(GetHardwareType(), hwSios);
+    EXPECT_EQ(GetSerialPortNumber(), 5);
+    EXPECT_EQ(ReadAnalogIn(2), 20);  // the port stays open at the probe's rate
+    int outputs = -1;
+    for (int i = 0; i < 1000 && outputs != 0; ++i) {
+        {
+            std::lock_guard lock(sios->mutex);
+            outputs = sios->outputs;
+        }
+        if (outputs != 0) platform::SystemClock().SleepNs(1000000);
+    }
+    EXPECT_EQ(outputs, 0);  // all outputs off on acceptance
+    CloseHardware();
+    std::filesystem::remove_all(config);
 }

@@ -239,7 +239,7 @@ TEST_F(KitWindow, LoadHexDialogFiltersOnHexFiles)
     });
     Find<QPushButton>("Upload")->click();
     ASSERT_TRUE(found);
-    // A filter on the name, which Qt's own dialog matches in either case, and
+    // A filter on the name (Qt's own dialog matches it in either case), and
     // no file name chosen in advance.
     EXPECT_EQ(filters, QStringList{"*.hex (*.hex)"});
     for (const auto& s : selected) EXPECT_FALSE(s.endsWith("*.hex"));

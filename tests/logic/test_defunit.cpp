@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using defunit::TSensorDef;
@@ -238,7 +239,7 @@ TEST(DefNumbers, MarkPositionsAllowBlanksAroundOneCommaNumber)
 TEST_F(DefFileTest, NeedleFractionsBeyond32BitsAreClampedAndLookupsStayInTheTable)
 {
     DefFile file;
-    file.needle = [](int raw) { return raw == 0 ? "-3e6" : raw == 1 ? "3e6" : raw == 2 ? "1e999" : "0.5"; };
+    file.needle = [](int raw) { return raw == 0 ? "-3e6" : raw == 1 ? "3e6" : raw == 2 ? "1e300" : "0.5"; };
     file.phys = [](int raw) { return std::to_string(raw); };
     TSensorDef def = Parse(file.Lines());
     EXPECT_EQ(def.NeedlePos[0], std::numeric_limits<std::int32_t>::min());
@@ -278,6 +279,62 @@ TEST_F(DefFileTest, LoadReadsTheChosenFileAndACancelAppliesTheLastOneAgain)
     EXPECT_EQ(defunit::LoadSensorDef(again, dialog, memo), 1);
     EXPECT_EQ(again, def);
     EXPECT_EQ(again.SensorName, "Erster");
+}
+
+TEST_F(DefFileTest, NumbersTooLargeForADoubleAreRefusedWithTheConversionError)
+{
+    struct Case {
+        const char* where;
+        DefFile file;
+        std::string field;  // as the message quotes it
+    };
+    std::vector<Case> cases(3);
+    cases[0].where = "mark";
+    cases[0].file.marks = {Field19("1E999") + "weit"};
+    cases[0].field = Field19("1E999");
+    cases[1].where = "physical value";
+    cases[1].file.phys = [](int raw) { return raw == 7 ? std::string("1E999") : std::string("1.0"); };
+    cases[1].field = Field19("1E999");
+    cases[2].where = "needle";
+    cases[2].file.needle = [](int raw) { return raw == 255 ? std::string("-1e999") : std::string("0.5"); };
+    cases[2].field = Field19("-1e999");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TSensorDef def{};
+        try {
+            defunit::ParseSensorDef(def, c.file.Lines(), "f.def");
+            ADD_FAILURE() << "no error";
+        } catch (const platform::EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + c.field + "' ist kein g\xFCltiger Gleitkommawert");
+        }
+    }
+}
+
+TEST_F(DefFileTest, OnlyRegularFilesUpToOneMebibyteAreLoaded)
+{
+    const std::string fifo = (dir_ / "rohr.def").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    DefFile file;
+    std::string big = file.Text();
+    big.resize(defunit::kMaxDefFileBytes + 1, ' ');
+    const std::string large = Write("gross.def", big);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), large}) {
+        SCOPED_TRACE(path);
+        FakeDialog dialog;
+        defunit::LineMemo memo;
+        dialog.choice = path;
+        TSensorDef def{};
+        EXPECT_THROW(defunit::LoadSensorDef(def, dialog, memo), platform::EFOpenError);
+        EXPECT_EQ(memo.Lines(), std::vector<std::string>{"DefMemo"});
+        EXPECT_EQ(def, TSensorDef{});
+    }
+    // A file of exactly the limit is still a file.
+    big.resize(defunit::kMaxDefFileBytes);
+    FakeDialog dialog;
+    defunit::LineMemo memo;
+    dialog.choice = Write("grenze.def", big);
+    TSensorDef def{};
+    EXPECT_EQ(defunit::LoadSensorDef(def, dialog, memo), 1);
 }
 
 TEST_F(DefFileTest, UnreadableFileRaisesTheOpenErrorAndKeepsTheMemo)

@@ -17,6 +17,7 @@
 using testsupport::FakeProgramList;
 using testsupport::Program;
 using testsupport::WaitFor;
+using V = std::vector<std::string>;
 
 namespace {
 
@@ -82,6 +83,26 @@ TEST_F(RunnerThread, StopAndStartHammeredWhileStepsAreHandedOverNeverLeaveItStuc
     ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
     EXPECT_EQ(State().numberRegister, 2);
     EXPECT_TRUE(runner->Suspended());
+}
+
+TEST_F(RunnerThread, LinesDeletedUnderTheProgramCounterDuringARunEndTheRun)
+{
+    V program{"PROGRAMM"};
+    for (int i = 0; i < 40; ++i) program.push_back(" Zahl + 1");
+    program.push_back(" Wiederhole");
+    program.push_back(" Bis Tastendruck");
+    program.push_back("ENDE.");
+    list.Set(program);
+    MakeRunner(list);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return State().programCounter >= 41; }));
+    // Between two steps, as the Del key would.
+    list.Erase(2, 40);
+    ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
+    EXPECT_TRUE(runner->Suspended());
+    EXPECT_EQ(list.badIndexes, 0);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
 }
 
 TEST_F(RunnerThread, TheStepDelayPacesTheSteps)
@@ -150,6 +171,29 @@ protected:
     void SetUp() override { testsupport::QtApp(); }
     void TearDown() override { velmrun::ReplaceInterpreter(nullptr); }
 };
+
+TEST_F(RunnerWindow, StartOnTheEmptyProgramEndsWithLineOneMarkedAndTheMenuOn)
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    TProgramPage& page = *form->Program;
+    page.Slider1->setValue(0);
+    page.ButtonRUNClick();
+    EXPECT_EQ(page.ButtonRUN->text(), "&Stop");
+    EXPECT_FALSE(page.PopupMenu1->AutoPopup);
+    ASSERT_TRUE(WaitFor([&] { return page.ButtonRUN->text() == "&Start"; }));
+    EXPECT_TRUE(page.PopupMenu1->AutoPopup);
+    EXPECT_TRUE(page.ProgramList().Selected(1));
+    EXPECT_FALSE(page.ProgramList().Selected(0));
+    // A file dropped during a run replaces the program; the run goes on with it.
+    page.ProgramList().SetItems(Program({" Wiederhole", " Zahl + 1", " Bis Tastendruck"}));
+    page.ButtonRUNClick();
+    ASSERT_TRUE(WaitFor([&] { return velmrun::Interpreter().state.numberRegister > 3; }));
+    page.ProgramList().SetItems(Program({" Schreibe Zahl"}));
+    SetProgramCounter(0);
+    ASSERT_TRUE(WaitFor([&] { return page.ButtonRUN->text() == "&Start"; }));
+    EXPECT_EQ(page.Memo1->toPlainText(), "0");
+}
 
 TEST_F(RunnerWindow, ClosingTheWindowDuringARunEndsCleanly)
 {

@@ -4,6 +4,7 @@
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/velmora.h"
+#include "measure/velmora_xy.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
@@ -34,6 +35,7 @@ protected:
         form = std::make_unique<TForm1>();
         // Ticks come from the tests alone.
         form->Timer1->stop();
+        form->XYPage->xytimer->stop();
     }
     void TearDown() override
     {

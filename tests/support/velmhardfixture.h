@@ -1,9 +1,12 @@
-// A fresh hardware layer on fake ports and the virtual clock, for any test
-// that drives the measurement program's device routines.
+// A fresh hardware layer on fake ports, the virtual clock, a fake
+// VavuvEVA-USB driver and the fake Hygro library, with a scripted Ctrl
+// confirmation, for any test that drives the measurement program's device
+// routines.
 #pragma once
 
 #include "measure/devices/velmhard.h"
 #include "support/fakeport.h"
+#include "support/fakeusb.h"
 #include "support/siminterfaces.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +21,13 @@ protected:
     void SetUp() override
     {
         previousClock_ = platform::SetProcessClock(&clock);
-        velmhard::ReplaceHardware(std::make_unique<velmhard::VelmHard>(ports, clock));
+        previousConfirmation_ = platform::SetProcessConfirmation(&confirmation);
+        velmhard::ReplaceHardware(std::make_unique<velmhard::VelmHard>(ports, clock, usb, hygro.Library()));
     }
     void TearDown() override
     {
         velmhard::ReplaceHardware(nullptr);
+        platform::SetProcessConfirmation(previousConfirmation_);
         platform::SetProcessClock(previousClock_);
     }
 
@@ -46,9 +51,13 @@ protected:
     platform::VirtualClock clock;
     FakePortProvider ports{clock};
     FakeLine* line = nullptr;
+    FakeVavuvEvaDriver usb;
+    FakeHygroLibrary hygro;
+    ScriptedConfirmation confirmation;
 
 private:
     platform::Clock* previousClock_ = nullptr;
+    platform::DeviceConfirmation* previousConfirmation_ = nullptr;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,506 @@
+// The page "Programm" headless: start-up, the OK buttons and the double
+// click, Del and Enter, the program files through the dialogs, drops and the
+// command line, a failing save, printing into a PDF file and the key record.
+#include "measure/language/velmrun.h"
+#include "measure/logic/programfile.h"
+#include "measure/runner.h"
+#include "measure/velmora.h"
+#include "measure/velmora_program.h"
+#include "platform/core/keystate.h"
+#include "platform/qt/vclapp.h"
+#include "support/qtapp.h"
+#include "support/withoutroot.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using V = std::vector<std::string>;
+
+namespace {
+
+class ProgramPage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::QtApp();
+        dir = std::filesystem::temp_directory_path() /
+              ("programpage_" + std::to_string(getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        form = std::make_unique<TForm1>();
+        form->Timer1->stop();
+        form->show();
+        page = form->Program.get();
+    }
+    void TearDown() override
+    {
+        TProgramPage::ExecDialog() = [](QDialog& d) { return d.exec(); };
+        platform::SetMessageBoxResponder(nullptr);
+        form.reset();
+        velmrun::ReplaceInterpreter(nullptr);
+        chmod(dir.c_str(), 0700);
+        std::filesystem::remove_all(dir);
+    }
+
+    V Items() const { return page->ProgramList().Items(); }
+    std::vector<std::int32_t> Selection() const
+    {
+        std::vector<std::int32_t> out;
+        for (std::int32_t i = 0; i < page->ProgramList().Count(); ++i)
+            if (page->ProgramList().Selected(i)) out.push_back(i);
+        return out;
+    }
+    std::int32_t Caret() const { return page->ProgramList().Caret(); }
+    void SetCaret(std::int32_t i)
+    {
+        page->ProgramList().ClearSelection();
+        page->ProgramList().Select(i);
+    }
+    QComboBox* Box(const char* name) const { return form->findChild<QComboBox*>(name); }
+    std::string Title() const { return form->windowTitle().toStdString(); }
+    std::string Write(const char* name, const std::string& bytes) const
+    {
+        const auto path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Bytes(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The next file dialog is answered with `path`, or cancelled.
+    void AnswerFileDialog(std::optional<std::string> path)
+    {
+        TProgramPage::ExecDialog() = [this, path](QDialog& d) {
+            lastDialog = d.objectName().toStdString();
+            auto& f = static_cast<QFileDialog&>(d);
+            filters = f.nameFilters();
+            ownDialog = f.testOption(QFileDialog::DontUseNativeDialog);
+            suffix = f.defaultSuffix();
+            mode = f.fileMode();
+            folder = f.directory().absolutePath();
+            offered = f.selectedFiles().value(0);
+            if (!path) return int(QDialog::Rejected);
+            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(*path));
+            return int(QDialog::Accepted);
+        };
+    }
+    void Ok(int page2, int conditionPage = -1)
+    {
+        page->PageControl2->setCurrentIndex(page2);
+        if (conditionPage >= 0)
+            (page2 == 9 ? page->PageControl3 : page->PageControl4)->setCurrentIndex(conditionPage);
+        page->Button1Click();
+    }
+
+    bool ownDialog = false;
+    std::filesystem::path dir;
+    std::unique_ptr<TForm1> form;
+    TProgramPage* page = nullptr;
+    // What the last file dialog showed.
+    std::string lastDialog;
+    QStringList filters;
+    QString suffix, folder, offered;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+};
+
+const std::string kProgram = "[Tekko]\r\nDatei=\r\nPROGRAMM\r\n Zahl + 1\r\nENDE.\r\n";
+
+TEST_F(ProgramPage, StartsWithTheEmptyProgramTheResetBoxesAndThePageRun)
+{
+    EXPECT_EQ(Items(), (V{"PROGRAMM", "ENDE."}));
+    EXPECT_EQ(Selection(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Caret(), 1);
+    EXPECT_EQ(page->PageControl2->currentWidget(), page->TabSheet19);
+    EXPECT_EQ(page->PageControl2->count(), 12);
+    EXPECT_EQ(page->PageControl3->count(), 8);
+    EXPECT_EQ(page->PageControl4->count(), 7);
+    EXPECT_EQ(page->PageControl2->tabText(1), QString::fromUtf8("Ausgänge"));
+    EXPECT_EQ(page->PageControl3->tabText(7), QString::fromUtf8("Durchläufe"));
+    EXPECT_EQ(Box("CC0001")->currentText(), "0");
+    EXPECT_EQ(Box("CC0002")->currentText(), "O");
+    EXPECT_EQ(Box("CF11")->currentText(), "O");
+    EXPECT_EQ(Box("CF1002")->currentText(), "3");
+    EXPECT_EQ(Box("ComboBox28")->currentText(), "2");
+    EXPECT_EQ(Box("CC0101")->currentText(), "OIOI");
+    EXPECT_EQ(Box("ComboBox3")->currentText(), "Zeit");
+    EXPECT_EQ(page->ButtonRUN->text(), "&Start");
+    EXPECT_TRUE(page->CheckBox2->isChecked());
+    EXPECT_EQ(page->Slider1->value(), 5);
+    EXPECT_EQ(StepDelayMs(), 500);
+    EXPECT_EQ(page->OpenDialog1.initialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(page->SaveDialog1.initialDir, QCoreApplication::applicationDirPath());
+    QStringList menu;
+    for (QAction* a : page->PopupMenu1->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(menu.join('|'), QString::fromUtf8("Zeile Löschen|-|&Neu|-|Öffnen ...|Speichern ...|-|Drucken"));
+}
+
+TEST_F(ProgramPage, TheOkButtonsBuildLinesAndBlocksAtTheCaret)
+{
+    Ok(0);
+    Ok(9, 0);  // Wiederhole ... Bis Tastendruck, the caret on "Bis"
+    Box("CC0301")->setCurrentIndex(1);
+    Box("ComboBox2")->setEditText("5");
+    Ok(2);
+    Ok(10, 1);  // Wenn Zahl = 255 Dann
+    Box("CC0101")->setEditText("256");
+    Ok(1);  // refused
+    Box("ComboBox1")->setEditText("2,5");
+    Ok(3);
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Ausgang 0 = O", " Wiederhole", " \tZahl + 5", " \tWenn Zahl = 255 Dann",
+                          " \t\tWarte 2.5 Sekunden", " \tSonst", " \tEndeWenn", " Bis Tastendruck", "ENDE."}));
+    EXPECT_EQ(Selection(), (std::vector<std::int32_t>{6}));
+    EXPECT_EQ(Box("CC0101")->currentText(), "256");
+    // The page "RUN" has no OK button: nothing happens there.
+    Ok(11);
+    EXPECT_EQ(Items().size(), 10u);
+}
+
+TEST_F(ProgramPage, ADoubleClickLoadsTheLineIntoItsPage)
+{
+    page->ProgramList().SetItems({"PROGRAMM", " \tAusgang 3 = I", " Warte 2.5 Sekunden", " Schreibe Hallo Welt",
+                                  " Ausgang 9 = I", " Wenn Zahl = 3 Dann", " Sonst", "ENDE."});
+    auto click = [&](std::int32_t i) {
+        SetCaret(i);
+        page->ListBox1DblClick();
+    };
+    click(1);
+    EXPECT_EQ(page->PageControl2->currentIndex(), 0);
+    EXPECT_EQ(Box("CC0001")->currentText(), "3");
+    EXPECT_EQ(Box("CC0002")->currentText(), "I");
+    click(2);
+    EXPECT_EQ(page->PageControl2->currentIndex(), 3);
+    EXPECT_EQ(Box("ComboBox1")->currentText(), "2.5");
+    click(3);
+    EXPECT_EQ(Box("ComboBox3")->currentText(), "WELT");
+    click(4);
+    EXPECT_EQ(Box("CC0001")->currentIndex(), -1);
+    page->Button1Click();
+    EXPECT_EQ(Items()[4], " Ausgang  = I");
+    page->PageControl4->setCurrentIndex(2);
+    click(6);  // "Wenn": its page, the condition page as it was
+    EXPECT_EQ(page->PageControl2->currentIndex(), 10);
+    EXPECT_EQ(page->PageControl4->currentIndex(), 2);
+    page->PageControl2->setCurrentIndex(11);
+    click(7);  // "Sonst": nothing
+    EXPECT_EQ(page->PageControl2->currentIndex(), 11);
+}
+
+TEST_F(ProgramPage, DelDeletesTheMarkedRunWhenTheKeyIsReleased)
+{
+    page->ProgramList().SetItems({"PROGRAMM", " Zahl = 1", " Zahl = 2", " Zahl = 3", "ENDE."});
+    SetCaret(1);
+    page->ProgramList().SetSelected(2, true);
+    page->ListBox1->setFocus();
+    QTest::keyPress(page->ListBox1, Qt::Key_Delete);
+    EXPECT_EQ(Items().size(), 5u);
+    QTest::keyRelease(page->ListBox1, Qt::Key_Delete);
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl = 3", "ENDE."}));
+    EXPECT_EQ(Caret(), 1);
+    // The menu item does the same; a run reaching "ENDE." keeps it.
+    page->ProgramList().SetSelected(2, true);
+    page->Lschen2->trigger();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", "ENDE."}));
+}
+
+TEST_F(ProgramPage, EnterClicksTheDefaultButtonOfThePageShowing)
+{
+    form->SetActivePage(form->TabSheet6);
+    page->PageControl2->setCurrentIndex(1);
+    QLineEdit* edit = Box("CC0101")->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Ausg\xE4nge = OIOI", "ENDE."}));
+    // On the page "RUN", Enter in the list clicks "&Start"; the memo keeps it.
+    page->PageControl2->setCurrentWidget(page->TabSheet19);
+    page->Memo1->setFocus();
+    QTest::keyClick(page->Memo1, Qt::Key_Return);
+    EXPECT_EQ(page->ButtonRUN->text(), "&Start");
+    page->ListBox1->setFocus();
+    QTest::keyClick(page->ListBox1, Qt::Key_Return);
+    EXPECT_EQ(page->ButtonRUN->text(), "&Stop");
+    EXPECT_FALSE(page->PopupMenu1->AutoPopup);
+    QTest::keyClick(page->ListBox1, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(page->ButtonRUN->text(), "&Start");
+    EXPECT_TRUE(page->PopupMenu1->AutoPopup);
+}
+
+TEST_F(ProgramPage, OpenLoadsAProgramFileAndCancelAndOtherFilesChangeNothing)
+{
+    const std::string good = Write("gut.vlx", kProgram + "Nachsatz\r\n");
+    AnswerFileDialog(good);
+    page->ffnen1->trigger();
+    EXPECT_EQ(lastDialog, "OpenDialog1");
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE.", "Nachsatz"}));
+    EXPECT_EQ(Selection(), (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(Caret(), 0);
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + good);
+
+    for (const std::string& bad : {Write("fremd.vlx", "[tekko]\r\nPROGRAMM\r\nENDE.\r\n"),
+                                   Write("ohne.vlx", "[Tekko]\r\nProgramm\r\nENDE.\r\n"),
+                                   (dir / "fehlt.vlx").string()}) {
+        AnswerFileDialog(bad);
+        page->ffnen1->trigger();
+    }
+    AnswerFileDialog(std::nullopt);
+    page->ffnen1->trigger();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE.", "Nachsatz"}));
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + good);
+
+    // "&Neu" keeps the caption.
+    page->Neu1->trigger();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", "ENDE."}));
+    EXPECT_EQ(Selection(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + good);
+}
+
+TEST_F(ProgramPage, TheDialogsFiltersMatchWithoutRegardToCase)
+{
+    AnswerFileDialog(std::nullopt);
+    page->ffnen1->trigger();
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith("Velmora-Programme ")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains("(*.vlx)")) << filters[0].toStdString();
+    EXPECT_TRUE(filters[1].contains("(*.qzt)")) << filters[1].toStdString();
+    // Qt's own dialog, which matches the patterns in either case.
+    EXPECT_TRUE(ownDialog);
+    EXPECT_EQ(mode, QFileDialog::ExistingFile);
+    EXPECT_EQ(suffix, "vlx");
+    page->Speichern1->trigger();
+    EXPECT_EQ(lastDialog, "SaveDialog1");
+    EXPECT_EQ(filters.size(), 1);
+    EXPECT_EQ(suffix, "vlx");
+    EXPECT_EQ(mode, QFileDialog::AnyFile);
+}
+
+TEST_F(ProgramPage, SaveWritesTheFileAndTheCaption)
+{
+    page->ProgramList().SetItems({"PROGRAMM", " \tAusgang 0 = O", "ENDE.", "Nachsatz"});
+    const auto path = (dir / "neu.vlx").string();
+    AnswerFileDialog(path);
+    page->Speichern1->trigger();
+    EXPECT_EQ(lastDialog, "SaveDialog1");
+    EXPECT_TRUE(offered.contains("/Ohnename")) << offered.toStdString();
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(Bytes(path), programfile::ProgramFileBytes({"PROGRAMM", " \tAusgang 0 = O", "ENDE.", "Nachsatz"}));
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + path);
+    // The next save offers the file saved last; cancelling writes nothing.
+    AnswerFileDialog(std::nullopt);
+    page->ProgramList().SetItems({"PROGRAMM", "ENDE."});
+    page->Speichern1->trigger();
+    EXPECT_EQ(offered.toStdString(), path);
+    EXPECT_EQ(programfile::ReadProgramFile(path), (V{"PROGRAMM", " \tAusgang 0 = O", "ENDE.", "Nachsatz"}));
+}
+
+TEST_F(ProgramPage, ASaveThatFailsKeepsTheOldFileShowsAMessageAndKeepsTheCaption)
+{
+    const std::string old = Write("alt.vlx", kProgram);
+    ASSERT_TRUE(page->LoadProgramFile(old));
+    page->ProgramList().SetItems({"PROGRAMM", "ENDE."});
+    std::vector<QString> shown;
+    platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+        shown.push_back(text);
+        return platform::MsgResult::Ok;
+    });
+    ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
+    AnswerFileDialog(old);
+    {
+        testsupport::WithoutRoot user;
+        page->Speichern1->trigger();
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].contains("nicht")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromStdString(old)));
+    EXPECT_EQ(Bytes(old), kProgram);
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + old);
+}
+
+TEST_F(ProgramPage, ThreeDroppedFilesAreTriedInOrder)
+{
+    const std::string first = Write("eins.vlx", kProgram);
+    const std::string other = Write("zwei.txt", "Hallo\r\n");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(first)), QUrl::fromLocalFile(QString::fromStdString(other)),
+                  QUrl::fromLocalFile(QString::fromStdString((dir / "drei.vlx").string()))});
+    EXPECT_TRUE(form->acceptDrops());
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &drop);
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + first);
+
+    // Each accepted file replaces the program: the last one stays.
+    const std::string second = Write("vier.vlx", "[Te\nPROGRAMM\n SignalTon\nENDE.");
+    page->DropFiles({QString::fromStdString(first), QString::fromStdString(second)});
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " SignalTon", "ENDE."}));
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + second);
+}
+
+TEST_F(ProgramPage, TheCommandLineFileShowsTheProgramPageWithoutStoppingThePoll)
+{
+    auto fresh = [&] {
+        form.reset();
+        form = std::make_unique<TForm1>();
+        page = form->Program.get();
+    };
+    fresh();
+    EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal", QString::fromStdString((dir / "fehlt.vlx").string())}));
+    EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal"}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_EQ(Title(), "VelmoraDavadiziru");
+
+    const std::string file = Write("start.vlx", kProgram);
+    fresh();
+    EXPECT_TRUE(page->LoadCommandLineProgram({"Quendal", QString::fromStdString(file), "zweites"}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
+    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + file);
+}
+
+TEST_F(ProgramPage, TheRunControls)
+{
+    const std::int32_t delays[] = {0, 10, 20, 50, 100, 500};
+    for (int p = 0; p <= 5; ++p) {
+        page->Slider1->setValue(p);
+        EXPECT_EQ(StepDelayMs(), delays[p]);
+    }
+    page->CheckBox2->click();
+    EXPECT_FALSE(velmrun::Interpreter().state.markLines);
+    page->CheckBox2->click();
+    EXPECT_TRUE(velmrun::Interpreter().state.markLines);
+}
+
+TEST_F(ProgramPage, KeysThatGoDownAnywhereAreRecordedUnderTheirWindowsCodes)
+{
+    platform::KeyRecord& keys = platform::ProcessKeys();
+    keys.SetKeyboardState({});
+    QTest::keyClick(page->ListBox1, Qt::Key_A);
+    QTest::keyClick(page->Memo1, Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(page->Memo1, Qt::Key_F2);
+    QTest::keyPress(page->ListBox1, Qt::Key_Shift);
+    QTest::keyClick(page->ListBox1, Qt::Key_Space);
+    platform::KeyStateArray state{};
+    keys.GetKeyboardState(state);
+    std::vector<int> down;
+    for (int i = 0; i < 256; ++i)
+        if (state[std::size_t(i)]) down.push_back(i);
+    EXPECT_EQ(down, (std::vector<int>{16, 32, 65, 101, 113, 160}));
+    // A program's "Tastendruck" sees them.
+    EXPECT_TRUE(velmrun::Interpreter().KeyPressed());
+    keys.SetKeyboardState({});
+    EXPECT_FALSE(velmrun::Interpreter().KeyPressed());
+}
+
+// The text of a PDF file with the position of each word.
+struct PdfWord {
+    double xMin, yMin;
+    std::string text;
+    int page;
+};
+
+std::vector<PdfWord> PdfWords(const std::string& pdf)
+{
+    const std::string html = pdf + ".html";
+    const std::string cmd = "pdftotext -bbox '" + pdf + "' '" + html + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::ifstream in(html);
+    std::vector<PdfWord> words;
+    int pageNo = 0;
+    const std::regex word(R"rx(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)rx");
+    for (std::string l; std::getline(in, l);) {
+        if (l.find("<page ") != std::string::npos) ++pageNo;
+        std::smatch m;
+        if (std::regex_search(l, m, word)) words.push_back({std::stod(m[1]), std::stod(m[2]), m[3], pageNo});
+    }
+    return words;
+}
+
+TEST_F(ProgramPage, PrintingLaysOutTheListingWithTabsWrapsAndPageBreaks)
+{
+    V program{"PROGRAMM", " Wiederhole", " \tZahl + 1", std::string(" ") + std::string(300, 'W')};
+    for (int i = 0; i < 150; ++i) program.push_back(" Zeile" + std::to_string(i));
+    program.push_back("ENDE.");
+    program.push_back("Nachsatz");
+    page->ProgramList().SetItems(program);
+    const std::string pdf = (dir / "liste.pdf").string();
+    bool offeredRange = true;
+    TProgramPage::ExecDialog() = [&](QDialog& d) {
+        auto& dialog = static_cast<QPrintDialog&>(d);
+        offeredRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange) ||
+                       dialog.testOption(QAbstractPrintDialog::PrintSelection) ||
+                       dialog.testOption(QAbstractPrintDialog::PrintCurrentPage);
+        page->Printer->setOutputFormat(QPrinter::PdfFormat);
+        page->Printer->setOutputFileName(QString::fromStdString(pdf));
+        return int(QDialog::Accepted);
+    };
+    page->Drucken1->trigger();
+    EXPECT_FALSE(offeredRange);
+    const auto words = PdfWords(pdf);
+    ASSERT_FALSE(words.empty()) << "pdftotext found no text";
+    auto find = [&](const std::string& text) {
+        for (const auto& w : words)
+            if (w.text == text) return w;
+        ADD_FAILURE() << text << " not printed";
+        return PdfWord{};
+    };
+    const PdfWord programm = find("PROGRAMM");
+    const PdfWord wiederhole = find("Wiederhole");
+    const PdfWord zahl = find("Zahl");
+    const double line = wiederhole.yMin - programm.yMin;
+    ASSERT_GT(line, 5);
+    // One empty line first: "PROGRAMM" stands a line below the first line.
+    EXPECT_EQ(programm.page, 1);
+    EXPECT_GT(programm.yMin - line, 0.5 * line);
+    // The tab goes to the next stop of eight average widths, past the blank.
+    EXPECT_GT(zahl.xMin - wiederhole.xMin, 2.0 * line);
+    // The long line continues on printed lines of its own.
+    int wRows = 0;
+    for (const auto& w : words)
+        if (w.text.find("WWWW") != std::string::npos) {
+            ++wRows;
+            EXPECT_LT(w.text.size(), 300u);
+        }
+    EXPECT_GE(wRows, 2);
+    // Page breaks: the lines run on over further pages in order.
+    const PdfWord last = find("Nachsatz");
+    EXPECT_GE(last.page, 2);
+    EXPECT_LT(last.yMin, find("Zeile0").yMin + 200 * line);
+    int pages = 0;
+    for (const auto& w : words) pages = std::max(pages, w.page);
+    EXPECT_EQ(last.page, pages);
+}
+
+}  // namespace
