@@ -38,7 +38,7 @@ run_one() {
     echo "fuzz: $t: $status, ${runs:-?} inputs in ${seconds} s"
     if [ "$status" != ok ]; then
         grep -E 'ERROR:|SUMMARY:|Test unit written|runtime error' "$log" | head -n 20 | sed "s/^/fuzz: $t: /"
-        echo "fuzz: $t: the whole log is $log; copy the input it wrote into fuzz/regressions/$t/ once the reader is mended"
+        echo "fuzz: $t: the whole log is $log; copy the input it wrote into fuzz/regressions/$t/ once the reader takes it"
         return 1
     fi
 }

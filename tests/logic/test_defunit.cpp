@@ -1,4 +1,5 @@
 #include "support/deffiles.h"
+#include "support/fakefiledialog.h"
 #include "measure/logic/defunit.h"
 #include "platform/core/errors.h"
 
@@ -17,20 +18,7 @@ using testsupport::Field19;
 
 namespace {
 
-class FakeDialog : public platform::FileDialog {
-public:
-    std::string choice;  // empty: the user cancels
-    bool Execute() override
-    {
-        if (choice.empty()) return false;
-        name_ = choice;
-        return true;
-    }
-    std::string FileName() const override { return name_; }
-
-private:
-    std::string name_;
-};
+using FakeDialog = testsupport::FakeFileDialog;
 
 class DefFileTest : public testing::Test {
 protected:

@@ -6,7 +6,6 @@
 #include "measure/velmora_defs.h"
 #include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
-#include <QComboBox>
 #include "measure/logic/recorders.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/clipboard.h"
@@ -14,6 +13,7 @@
 #include "platform/qt/opendialog.h"
 #include "platform/qt/vclapp.h"
 #include "support/deffiles.h"
+#include "support/fakefiledialog.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
 
@@ -41,22 +41,7 @@ using testsupport::SimKind;
 
 namespace {
 
-class FakeDialog final : public platform::FileDialog {
-public:
-    std::string choice;  // empty: the user cancels
-    int runs = 0;
-    bool Execute() override
-    {
-        ++runs;
-        if (choice.empty()) return false;
-        name_ = choice;
-        return true;
-    }
-    std::string FileName() const override { return name_; }
-
-private:
-    std::string name_;
-};
+using FakeDialog = testsupport::FakeFileDialog;
 
 class XYWindow : public testsupport::VelmHardFixture {
 protected:
