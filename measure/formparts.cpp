@@ -1,6 +1,8 @@
 #include "formparts.h"
 
 #include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 QFrame* Panel(QWidget* parent, const char* name, int x, int y, int w, int h, QFrame::Shadow bevel)
 {
@@ -19,4 +21,20 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y)
     l->move(x, y);
     l->adjustSize();
     return l;
+}
+
+QSplitter* RecorderSplitter(QWidget* page, const char* name, QWidget* diagram, QWidget* bar)
+{
+    auto* splitter = new QSplitter(Qt::Vertical, page);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(3);
+    splitter->addWidget(diagram);
+    splitter->addWidget(bar);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(splitter);
+    return splitter;
 }

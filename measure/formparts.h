@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QLabel;
+class QSplitter;
 class QWidget;
 
 // A beveled panel at x, y of w x h.
@@ -12,3 +13,6 @@ QFrame* Panel(QWidget* parent, const char* name, int x, int y, int w, int h,
               QFrame::Shadow bevel = QFrame::Raised);
 // A label sized to its text (UTF-8) at x, y.
 QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
+// A recorder page's vertical splitter filling `page`: the diagram above takes
+// the page's growth, the bar of controls below keeps its height.
+QSplitter* RecorderSplitter(QWidget* page, const char* name, QWidget* diagram, QWidget* bar);

@@ -5,10 +5,10 @@
 #include "measure/formparts.h"
 #include "measure/logic/recorders.h"
 #include "measure/velmora.h"
-#include "measure/velmora_yt.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 
 #include <QCheckBox>
@@ -16,9 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace platform;
 
@@ -37,14 +35,6 @@ private:
 TBitPage::TBitPage(TForm1& form, QWidget* page)
     : form_(form), view_(std::make_unique<View>(*this)), separator_(SystemDecimalSeparator())
 {
-    Splitter4 = new QSplitter(Qt::Vertical, page);
-    Splitter4->setObjectName("Splitter4");
-    Splitter4->setChildrenCollapsible(false);
-    Splitter4->setHandleWidth(3);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Splitter4);
-
     dddiagram = new TDefDiagram;
     dddiagram->setObjectName("dddiagram");
     dddiagram->SetColor(clNavy);
@@ -63,13 +53,10 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     dddiagram->SetYmax(8);
     dddiagram->SetYdiv(1);
     dddiagram->OnPainted = [this](TDefDiagram*) { dddiagramPainted(); };
-    Splitter4->addWidget(dddiagram);
 
     Panel12 = Panel(nullptr, "Panel12", 0, 0, 430, 53);
     Panel12->setMinimumHeight(53);
-    Splitter4->addWidget(Panel12);
-    Splitter4->setStretchFactor(0, 1);
-    Splitter4->setStretchFactor(1, 0);
+    Splitter4 = RecorderSplitter(page, "Splitter4", dddiagram, Panel12);
 
     // Vertical, 0 (running) at the top as the class library's track bar has it.
     ddstart = new TTrackBar(Qt::Vertical, Panel12);

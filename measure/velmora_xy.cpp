@@ -5,12 +5,12 @@
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
 #include "measure/velmora.h"
-#include "measure/velmora_yt.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 
 #include <QComboBox>
@@ -18,9 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace platform;
 
@@ -75,14 +73,6 @@ private:
 TXYPage::TXYPage(TForm1& form, QWidget* page)
     : form_(form), view_(std::make_unique<View>(*this)), separator_(SystemDecimalSeparator())
 {
-    SplitterXY = new QSplitter(Qt::Vertical, page);
-    SplitterXY->setObjectName("SplitterXY");
-    SplitterXY->setChildrenCollapsible(false);
-    SplitterXY->setHandleWidth(3);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SplitterXY);
-
     xydiagram = new TDefDiagram;
     xydiagram->setObjectName("xydiagram");
     xydiagram->SetColor(clNavy);
@@ -100,13 +90,10 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     xydiagram->SetYmin(0);
     xydiagram->SetYmax(5);
     xydiagram->OnPainted = [this](TDefDiagram*) { xydiagramPainted(); };
-    SplitterXY->addWidget(xydiagram);
 
     xypanel = Panel(nullptr, "xypanel", 0, 0, 430, 81);
     xypanel->setMinimumHeight(81);
-    SplitterXY->addWidget(xypanel);
-    SplitterXY->setStretchFactor(0, 1);
-    SplitterXY->setStretchFactor(1, 0);
+    SplitterXY = RecorderSplitter(page, "SplitterXY", xydiagram, xypanel);
 
     xytime = DropDown(xypanel, "xytime", {kIntervals[0], kIntervals[1], kIntervals[2], kIntervals[3], kIntervals[4]},
                       6, 4, 105);

@@ -3,6 +3,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/controls/DefDiagram.h"
 #include "measure/devices/velmhard.h"
+#include "measure/formparts.h"
 #include "measure/velmora.h"
 #include "platform/core/numformat.h"
 #include "platform/qt/canvas.h"
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace platform;
 
@@ -63,12 +63,7 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     setObjectName("YtPage");
     DecimalSeparator = SystemDecimalSeparator();
 
-    YTSplitter = new QSplitter(Qt::Vertical, page);
-    YTSplitter->setObjectName("YTSplitter");
-    YTSplitter->setChildrenCollapsible(false);
-    YTSplitter->setHandleWidth(3);
-
-    YTDiagram = new TDefDiagram(YTSplitter);
+    YTDiagram = new TDefDiagram;
     YTDiagram->setObjectName("YTDiagram");
     YTDiagram->SetColor(clNavy);
     YTDiagram->SetColorGrid(clGray);
@@ -87,19 +82,12 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     YTDiagram->SetYdiv(0);
     YTDiagram->setMinimumHeight(80);
 
-    YTBar = new QFrame(YTSplitter);
+    YTBar = new QFrame;
     YTBar->setObjectName("YTBar");
     YTBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
     YTBar->setMinimumHeight(47);
-    YTSplitter->addWidget(YTDiagram);
-    YTSplitter->addWidget(YTBar);
-    YTSplitter->setStretchFactor(0, 1);
-    YTSplitter->setStretchFactor(1, 0);
+    YTSplitter = RecorderSplitter(page, "YTSplitter", YTDiagram, YTBar);
     YTSplitter->setSizes({1000, 47});
-
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(YTSplitter);
 
     ytstart = new TTrackBar(Qt::Vertical, YTBar);
     ytstart->setObjectName("ytstart");

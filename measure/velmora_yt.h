@@ -5,9 +5,9 @@
 #pragma once
 
 #include "measure/logic/ytrecorder.h"
+#include "platform/qt/trackbar.h"
 
 #include <QObject>
-#include <QSlider>
 
 class QAction;
 class QCheckBox;
@@ -20,16 +20,6 @@ class QTimer;
 class TColorBox;
 class TDefDiagram;
 class TForm1;
-
-// A track bar: a slider whose Position is its value, with a Tag free for
-// the program's use. Setting Position fires OnChange only on a change.
-class TTrackBar : public QSlider {
-public:
-    using QSlider::QSlider;
-    int Position() const { return value(); }
-    void SetPosition(int position) { setValue(position); }
-    int Tag = 0;
-};
 
 class TYtPage : public QObject {
 public:

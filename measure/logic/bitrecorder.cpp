@@ -1,6 +1,5 @@
 #include "bitrecorder.h"
 
-#include "platform/core/mmtimer.h"
 #include "measure/logic/recorders.h"
 
 namespace ddrec {
@@ -29,12 +28,7 @@ void DDRecorder::Start(std::int32_t durationMs, std::int32_t maxSamples)
 
 std::int32_t DDRecorder::DDElapsed(bool sinceStart)
 {
-    const std::uint32_t now = platform::TimeGetTime();
-    if (!sinceStart) {
-        startTick_ = now;
-        return 0;
-    }
-    return static_cast<std::int32_t>(now - startTick_);
+    return recorders::RunClockElapsed(startTick_, sinceStart);
 }
 
 TickResult DDRecorder::Tick(velmhard::Devices& dev, DDView& view)

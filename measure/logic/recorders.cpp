@@ -1,6 +1,7 @@
 #include "recorders.h"
 
 #include "measure/logic/DefDiagramScale.h"
+#include "platform/core/mmtimer.h"
 
 #include <stdexcept>
 
@@ -25,6 +26,16 @@ std::string FormatF(double value, char separator)
     std::string text = defdiagram::Label(value, 0, 2);
     if (const auto dot = text.find('.'); dot != std::string::npos) text[dot] = separator;
     return text;
+}
+
+std::int32_t RunClockElapsed(std::uint32_t& startTick, bool sinceStart)
+{
+    const std::uint32_t now = platform::TimeGetTime();
+    if (!sinceStart) {
+        startTick = now;
+        return 0;
+    }
+    return static_cast<std::int32_t>(now - startTick);
 }
 
 }  // namespace recorders

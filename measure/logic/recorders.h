@@ -64,4 +64,9 @@ std::int32_t IntervalTable(int index);
 // separator, a leading "-" for negative values, no thousands separator.
 std::string FormatF(double value, char separator);
 
+// A run clock on the 32-bit millisecond timer: with `sinceStart` false it
+// starts at the timer's reading and gives 0, else it gives the milliseconds
+// since that start, across the timer's wrap.
+std::int32_t RunClockElapsed(std::uint32_t& startTick, bool sinceStart);
+
 }  // namespace recorders

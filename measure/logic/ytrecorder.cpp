@@ -1,6 +1,5 @@
 #include "ytrecorder.h"
 
-#include "platform/core/mmtimer.h"
 #include "platform/core/rounding.h"
 
 #include <algorithm>
@@ -81,12 +80,7 @@ void YTRecorder::Free()
 
 std::int32_t YTRecorder::YTElapsed(bool flag)
 {
-    const std::uint32_t now = platform::TimeGetTime();
-    if (!flag) {
-        YTStartTick = now;
-        return 0;
-    }
-    return static_cast<std::int32_t>(now - YTStartTick);
+    return RunClockElapsed(YTStartTick, flag);
 }
 
 void YTRecorder::Start(int rangeIndex)
