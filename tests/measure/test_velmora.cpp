@@ -9,6 +9,7 @@
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
+#include "support/windowfixture.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -26,22 +27,8 @@ using testsupport::SimKind;
 
 namespace {
 
-class Window : public testsupport::VelmHardFixture {
+class Window : public testsupport::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        testsupport::QtApp();
-        VelmHardFixture::SetUp();
-        form = std::make_unique<TForm1>();
-        // Ticks come from the tests alone.
-        form->Timer1->stop();
-        form->XYPage->xytimer->stop();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        VelmHardFixture::TearDown();
-    }
 
     std::int32_t Meter(int i) const
     {
@@ -72,7 +59,6 @@ protected:
         return writes;
     }
 
-    std::unique_ptr<TForm1> form;
 };
 
 }  // namespace

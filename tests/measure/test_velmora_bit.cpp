@@ -12,6 +12,7 @@
 #include "support/qtapp.h"
 #include "support/recordingcanvas.h"
 #include "support/velmhardfixture.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,21 +30,12 @@ using testsupport::SimKind;
 
 namespace {
 
-class BitWindow : public testsupport::VelmHardFixture {
+class BitWindow : public testsupport::WindowFixture {
 protected:
     void SetUp() override
     {
-        testsupport::QtApp();
-        VelmHardFixture::SetUp();
-        form = std::make_unique<TForm1>();
-        form->Timer1->stop();
-        form->XYPage->xytimer->stop();
+        WindowFixture::SetUp();
         sios = Connect(SimKind::Sios, hwSios, 19200);
-    }
-    void TearDown() override
-    {
-        form.reset();
-        VelmHardFixture::TearDown();
     }
 
     TBitPage& dd() { return *form->BitPage; }
@@ -56,7 +48,6 @@ protected:
         dd().ddtimerTimer();
     }
 
-    std::unique_ptr<TForm1> form;
     std::shared_ptr<testsupport::SimInterface> sios;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/qt/rxswitch.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QMenu>
@@ -24,14 +25,11 @@ using testsupport::SimKind;
 
 namespace {
 
-class HardwareChoice : public testsupport::VelmHardFixture {
+class HardwareChoice : public testsupport::WindowFixture {
 protected:
     void SetUp() override
     {
-        testsupport::QtApp();
-        VelmHardFixture::SetUp();
-        form = std::make_unique<TForm1>();
-        form->Timer1->stop();
+        WindowFixture::SetUp();
         // The window put its own confirmation in place; the tests script theirs.
         windowConfirmation = platform::SetProcessConfirmation(&confirmation);
         yt = std::make_unique<TDefDiagram>();
@@ -42,8 +40,7 @@ protected:
     void TearDown() override
     {
         platform::SetProcessConfirmation(windowConfirmation);
-        form.reset();
-        VelmHardFixture::TearDown();
+        WindowFixture::TearDown();
     }
 
     std::shared_ptr<SimInterface> Put(SimKind kind, const std::string& com = "COM3")
@@ -66,7 +63,6 @@ protected:
     }
     std::string Status() const { return form->SimpleText().toStdString(); }
 
-    std::unique_ptr<TForm1> form;
     std::unique_ptr<TDefDiagram> yt, xy;
     platform::DeviceConfirmation* windowConfirmation = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "support/fakefiledialog.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,18 +44,16 @@ namespace {
 
 using FakeDialog = testsupport::FakeFileDialog;
 
-class XYWindow : public testsupport::VelmHardFixture {
+class XYWindow : public testsupport::WindowFixture {
 protected:
-    void SetUp() override
+    void BeforeWindow() override
     {
-        testsupport::QtApp();
-        VelmHardFixture::SetUp();
         defunit::Defs() = defunit::TDefs{};
         CountsPerVolt = 51.0;
-        form = std::make_unique<TForm1>();
-        // Ticks come from the tests alone.
-        form->Timer1->stop();
-        xy().xytimer->stop();
+    }
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
         form->DefMenus->UseDialog(&dialog);
         dir_ = std::filesystem::temp_directory_path() / ("xywindow-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
@@ -72,7 +71,7 @@ protected:
         SetApplicationTitle(previousTitle_);
         std::filesystem::remove_all(dir_);
         defunit::Defs() = defunit::TDefs{};
-        VelmHardFixture::TearDown();
+        WindowFixture::TearDown();
     }
 
     TXYPage& xy() { return *form->XYPage; }
@@ -94,7 +93,6 @@ protected:
     }
     static std::string F(double v) { return recorders::FormatF(v, SystemDecimalSeparator()); }
 
-    std::unique_ptr<TForm1> form;
     FakeDialog dialog;
     std::vector<std::string> boxes;
     std::filesystem::path dir_;

@@ -10,6 +10,7 @@
 #include "platform/qt/colorbox.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
+#include "support/windowfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,15 +33,12 @@ using testsupport::SimKind;
 
 namespace {
 
-class YtWindow : public testsupport::VelmHardFixture {
+class YtWindow : public testsupport::WindowFixture {
 protected:
+    void BeforeWindow() override { clock.SetMs(100000); }
     void SetUp() override
     {
-        testsupport::QtApp();
-        VelmHardFixture::SetUp();
-        clock.SetMs(100000);
-        form = std::make_unique<TForm1>();
-        form->Timer1->stop();
+        WindowFixture::SetUp();
         yt = form->YtPage;
         yt->DecimalSeparator = ',';
     }
@@ -48,7 +46,7 @@ protected:
     {
         form.reset();
         defunit::Defs()[2] = defunit::TSensorDef{};
-        VelmHardFixture::TearDown();
+        WindowFixture::TearDown();
     }
 
     // One timer tick `ms` after the one before.
@@ -64,7 +62,6 @@ protected:
         emit box->activated(index);
     }
 
-    std::unique_ptr<TForm1> form;
     TYtPage* yt = nullptr;
 };
 
