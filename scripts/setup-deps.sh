@@ -1,7 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. On a ready machine it installs nothing and returns at once.
+#   --fuzz   also clang with its sanitizer and libFuzzer runtimes, for the
+#            fuzz build; only then, so that `make run` stays light.
 set -eu
+
+case "${1:-}" in
+    "") FUZZ=no ;;
+    --fuzz) FUZZ=yes ;;
+    *) echo "usage: $0 [--fuzz]" >&2; exit 2 ;;
+esac
 
 PACKAGES="
 cmake
@@ -20,6 +28,9 @@ qt6-translations-l10n
 libcanberra-dev
 poppler-utils
 "
+if [ "$FUZZ" = yes ]; then
+    PACKAGES="$PACKAGES clang libclang-rt-dev"
+fi
 
 missing=""
 for p in $PACKAGES; do
