@@ -32,7 +32,7 @@ clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-tsan
 
 # ---- Fuzzing and ThreadSanitizer ----
-# `make fuzz` builds the fuzz targets with clang (fuzz/, build-fuzz) and runs
+# `make fuzz` builds the fuzz targets with clang (VK_FUZZ, build-fuzz) and runs
 # each for FUZZ_SECONDS; `make fuzz FUZZ_TARGETS="hexfile"` runs only those.
 # `make tsan` runs the tests that use a second thread under ThreadSanitizer.
 FUZZ_SECONDS ?= 300
@@ -42,7 +42,7 @@ fuzz-setup:
 	@./scripts/setup-deps.sh --fuzz
 
 fuzz-build: fuzz-setup
-	@CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 
 fuzz: fuzz-build

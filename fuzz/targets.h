@@ -12,13 +12,9 @@ namespace fuzztargets {
 
 using Entry = int (*)(const std::uint8_t* data, std::size_t size);
 
-int SensorDefFile(const std::uint8_t* data, std::size_t size);
-int HexFile(const std::uint8_t* data, std::size_t size);
-int InterpreterLines(const std::uint8_t* data, std::size_t size);
-int LineSettingsText(const std::uint8_t* data, std::size_t size);
-int ComMappingFile(const std::uint8_t* data, std::size_t size);
-int KitSettingsFile(const std::uint8_t* data, std::size_t size);
-int ProgramFile(const std::uint8_t* data, std::size_t size);
+#define VK_FUZZ_TARGET(name, entry) int entry(const std::uint8_t* data, std::size_t size);
+#include "targets.def"
+#undef VK_FUZZ_TARGET
 
 // A broken promise of the reader: abort, which both the fuzzer and the
 // suite report as a crash of that input.

@@ -20,10 +20,9 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"sensordef", fuzztargets::SensorDefFile},   {"hexfile", fuzztargets::HexFile},
-    {"interpreter", fuzztargets::InterpreterLines}, {"linesettings", fuzztargets::LineSettingsText},
-    {"commapping", fuzztargets::ComMappingFile}, {"kitsettings", fuzztargets::KitSettingsFile},
-    {"programfile", fuzztargets::ProgramFile},
+#define VK_FUZZ_TARGET(name, entry) {#name, fuzztargets::entry},
+#include "targets.def"
+#undef VK_FUZZ_TARGET
 };
 
 std::vector<std::filesystem::path> InputsOf(const std::string& folder)
