@@ -125,7 +125,11 @@ void THardwareChoice::PopupMenu3Popup()
     };
     for (std::int32_t d = 0; d <= 100; ++d)
         if (hard.UsbDevicePresent(d)) add(QString::fromUtf8(kVavuvEvaItem) + QString::number(d))->setData(d);
+    const std::int32_t inUse = hard.GetHardwareType();
     if (hard.HygroCardPresent()) add(QString::fromUtf8(kHygroItem));
+    // The check repeats the start-up of the device in use; when that fails the
+    // readings are simulated, and the status must not name the device any more.
+    if (inUse != hwNone && hard.GetHardwareType() == hwNone) form_.NoHardClick();
 }
 
 void THardwareChoice::MyPopupHandler(QAction* item)

@@ -301,6 +301,40 @@ TEST_F(HardwareChoice, AChoiceThatFailsLeavesTheDeviceInUseWithItsText)
     }
 }
 
+TEST_F(HardwareChoice, OpeningTheMenuAfterTheDeviceInUseFailsItsSetUpShowsSimulation)
+{
+    struct Case {
+        InUse inUse;
+        bool card;  // the check of the card repeats the set-up of the device in use
+        bool setupFails;
+        std::int32_t type;
+        const char* outputsGoTo;
+        const char* status;
+    };
+    const char* const usb3 = " VavuvEVA-USB#3 gew\xC3\xA4hlt.";
+    const char* const sios = "Hardware: SIOS an Com 3.";
+    const Case cases[] = {
+        {InUse::Usb3, true, true, hwNone, "", "Hardware: Keine, Simulation"},
+        {InUse::Usb3, true, false, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::Usb3, false, true, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::SiosOnCom3, true, true, hwSios, "COM3", sios},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in use " << int(c.inUse) << ", card " << c.card << ", set-up fails "
+                                        << c.setupFails);
+        Use(c.inUse);
+        hygro.Plug(c.card);
+        usb.failSetup = c.setupFails;
+        form->PopupMenu3->aboutToShow();
+        usb.failSetup = false;
+
+        EXPECT_EQ(GetHardwareType(), c.type);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(WhereOutputsGo(), c.outputsGoTo);
+        EXPECT_EQ(MenuItems().back(), c.card ? "Hygro-Karte USB" : "VavuvEVA #3");
+    }
+}
+
 TEST_F(HardwareChoice, MenuItemsCarryTheirDeviceNumbers)
 {
     usb.present = {1, 3, 100};
