@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QVariant>
 
 #include <string>
 
@@ -120,21 +121,25 @@ void THardwareChoice::PopupMenu3Popup()
         QAction* item = menu->addAction(caption);
         QObject::connect(item, &QAction::triggered, menu,
                          [this, item] { platform::Guarded([this, item] { MyPopupHandler(item); }); });
+        return item;
     };
     for (std::int32_t d = 0; d <= 100; ++d)
-        if (hard.UsbDevicePresent(d)) add(QString::fromUtf8(kVavuvEvaItem) + QString::number(d));
+        if (hard.UsbDevicePresent(d)) add(QString::fromUtf8(kVavuvEvaItem) + QString::number(d))->setData(d);
+    const std::int32_t inUse = hard.GetHardwareType();
     if (hard.HygroCardPresent()) add(QString::fromUtf8(kHygroItem));
+    // The check repeats the start-up of the device in use; when that fails the
+    // readings are simulated, and the status must not name the device any more.
+    if (inUse != hwNone && hard.GetHardwareType() == hwNone) form_.NoHardClick();
 }
 
 void THardwareChoice::MyPopupHandler(QAction* item)
 {
     velmhard::VelmHard& hard = velmhard::Hardware();
-    const QString caption = item->text();
-    const QString prefix = QString::fromUtf8(kVavuvEvaItem);
-    if (caption.startsWith(prefix)) {
-        bool ok = false;
-        const int d = caption.mid(prefix.size()).toInt(&ok);
-        if (ok && hard.SelectUsbDevice(d)) {
+    // A VavuvEVA item carries its device number; the card's item carries none.
+    const QVariant number = item->data();
+    if (number.isValid()) {
+        const std::int32_t d = number.toInt();
+        if (hard.SelectUsbDevice(d)) {
             form_.SetSimpleText(QString::fromUtf8(kUsbChosenText).arg(d));
             return;
         }

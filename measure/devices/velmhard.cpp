@@ -435,13 +435,20 @@ std::string VelmHard::UsbDeviceNumberText()
 
 bool VelmHard::SelectUsbDevice(std::int32_t n)
 {
-    state.usbDevicePath = UsbDevicePathOf(n);
-    if (!usb_.Open(state.usbDevicePath)) return false;
+    const std::string path = UsbDevicePathOf(n);
+    if (!usb_.Open(path)) return false;
     if (!Confirm("VavuvEVA-USB#" + std::to_string(n)).accepted) return false;
+    // The device in use stays until the new one has taken its set-up: a
+    // choice that fails must not send the outputs to a device nobody chose.
+    const std::string previousPath = state.usbDevicePath;
+    const std::int32_t previousType = state.hardwareType;
+    state.usbDevicePath = path;
     state.hardwareType = hwVavuvEvaUsb;
     InitUsbDevice();
-    // A failed set-up request has switched to simulation: nothing was chosen.
-    return state.hardwareType == hwVavuvEvaUsb;
+    if (state.hardwareType == hwVavuvEvaUsb) return true;
+    state.usbDevicePath = previousPath;
+    state.hardwareType = previousType;
+    return false;
 }
 
 bool VelmHard::SelectHygroCard()

@@ -59,7 +59,8 @@ void WriteControlPort(std::int32_t value);
 std::int32_t ReadStartButton();
 std::int32_t ReadControlPort();
 
-// USB devices. A VavuvEVA-USB request that fails switches to simulation.
+// USB devices. A VavuvEVA-USB set-up request that fails switches to
+// simulation, except in SelectUsbDevice.
 void UsbSetup(std::uint8_t a, std::uint8_t b);
 // The start-up of the USB device type in use; nothing for the others.
 void InitUsbDevice();
@@ -68,7 +69,8 @@ bool UsbDevicePresent(std::int32_t n);
 bool HygroCardPresent();
 // The number of the chosen VavuvEVA-USB, as text.
 std::string UsbDeviceNumberText();
-// False when the device is absent, declined, or its set-up request failed.
+// False when the device is absent, declined, or its set-up request failed;
+// the device in use then stays in use, its USB device path included.
 bool SelectUsbDevice(std::int32_t n);
 bool SelectHygroCard();
 // The VavuvEVA-USB number taken (0 to 254), 256 for the Hygro card, or -1.

@@ -8,6 +8,7 @@
 
 using Event = testsupport::FakeVavuvEvaDriver::Event;
 using Reply = testsupport::FakeVavuvEvaDriver::Reply;
+using testsupport::SimKind;
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST_F(Usb, PresenceAndNumberText)
 TEST_F(Usb, SelectUsbDevice)
 {
     State().hardwareType = hwZelle;
-    EXPECT_FALSE(SelectUsbDevice(5));  // absent: the path changes all the same
-    EXPECT_EQ(State().usbDevicePath, "\\\\.\\VavuvEVAusb_5");
+    EXPECT_FALSE(SelectUsbDevice(5));  // absent: the path stays
+    EXPECT_EQ(State().usbDevicePath, "\\\\.\\VavuvEVAusb_1");
     EXPECT_EQ(GetHardwareType(), hwZelle);
 
     usb.present = {5};
@@ -166,10 +167,60 @@ TEST_F(Usb, SelectUsbDevice)
     EXPECT_EQ(GetHardwareType(), hwVavuvEvaUsb);
     EXPECT_EQ(usb.Events(Event::Request).size(), 1u);  // its set-up
 
-    // A set-up request that fails chooses nothing and leaves simulation.
+    // A set-up request that fails chooses nothing; the device stays in use.
     usb.failSetup = true;
     EXPECT_FALSE(SelectUsbDevice(5));
-    EXPECT_EQ(GetHardwareType(), hwNone);
+    EXPECT_EQ(GetHardwareType(), hwVavuvEvaUsb);
+}
+
+TEST_F(Usb, AChoiceThatFailsLeavesTheDeviceInUse)
+{
+    // Device 3's path is the current one in every row, in simulation too.
+    enum class InUse { Simulation, Usb3, SiosOnCom3 };
+    enum class Choice { Gone, Declined, SetupFails, Taken };
+    struct Case {
+        InUse inUse;
+        Choice choice;  // of device 1
+        std::int32_t type;
+        const char* number;  // UsbDeviceNumberText
+        const char* outputsGoTo;
+    };
+    const Case cases[] = {
+        {InUse::Simulation, Choice::Gone, hwNone, "3", ""},
+        {InUse::Simulation, Choice::Declined, hwNone, "3", ""},
+        {InUse::Simulation, Choice::SetupFails, hwNone, "3", ""},
+        {InUse::Simulation, Choice::Taken, hwVavuvEvaUsb, "1", "USB#1"},
+        {InUse::Usb3, Choice::Gone, hwVavuvEvaUsb, "3", "USB#3"},
+        {InUse::Usb3, Choice::Declined, hwVavuvEvaUsb, "3", "USB#3"},
+        {InUse::Usb3, Choice::SetupFails, hwVavuvEvaUsb, "3", "USB#3"},
+        {InUse::Usb3, Choice::Taken, hwVavuvEvaUsb, "1", "USB#1"},
+        {InUse::SiosOnCom3, Choice::Gone, hwSios, "3", "COM3"},
+        {InUse::SiosOnCom3, Choice::Declined, hwSios, "3", "COM3"},
+        {InUse::SiosOnCom3, Choice::SetupFails, hwSios, "3", "COM3"},
+        // The serial port stays open but takes nothing more.
+        {InUse::SiosOnCom3, Choice::Taken, hwVavuvEvaUsb, "1", "USB#1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in use " << int(c.inUse) << ", choice " << int(c.choice));
+        CloseHardware();
+        if (c.inUse == InUse::SiosOnCom3) Connect(SimKind::Sios, hwSios, 19200);
+        if (c.inUse == InUse::Usb3) State().hardwareType = hwVavuvEvaUsb;
+        State().usbDevicePath = velmhard::UsbDevicePathOf(3);
+        WriteOutputs(0x5A);
+        usb.present = {1, 3};
+        if (c.choice == Choice::Gone) usb.present.erase(1);
+        usb.failSetup = c.choice == Choice::SetupFails;
+        confirmation.ctrl = c.choice == Choice::Declined;
+        confirmation.otherwise = false;
+
+        EXPECT_EQ(SelectUsbDevice(1), c.choice == Choice::Taken);
+        usb.failSetup = false;
+        EXPECT_EQ(GetHardwareType(), c.type);
+        EXPECT_EQ(UsbDeviceNumberText(), c.number);
+        EXPECT_EQ(GetSerialPortNumber(), c.inUse == InUse::SiosOnCom3 ? 3 : 0);
+        EXPECT_EQ(WhereOutputsGo(), c.outputsGoTo);
+        EXPECT_EQ(GetLastOutputs(), 0x5A);
+    }
 }
 
 TEST_F(Usb, SearchUsbHardware)

@@ -63,6 +63,33 @@ protected:
     }
     std::string Status() const { return form->SimpleText().toStdString(); }
 
+    // The device in use before a status-bar choice, taken as the user takes it.
+    enum class InUse { Simulation, Usb3, SiosOnCom3 };
+    void Use(InUse device)
+    {
+        CloseHardware();
+        usb.present.clear();
+        hygro.Plug(false);
+        if (device == InUse::Simulation) form->NoHard->click();
+        if (device == InUse::Usb3) {
+            usb.present = {3};
+            Item(3)->trigger();
+        }
+        if (device == InUse::SiosOnCom3) {
+            Put(SimKind::Sios);
+            form->HardFind->click();
+        }
+    }
+    // The menu opened afresh, and its item of VavuvEVA-USB d.
+    QAction* Item(std::int32_t d)
+    {
+        form->PopupMenu3->aboutToShow();
+        for (QAction* a : form->PopupMenu3->actions())
+            if (a->data() == QVariant(d)) return a;
+        ADD_FAILURE() << "no item of device " << d;
+        return new QAction(form->PopupMenu3);
+    }
+
     std::unique_ptr<TDefDiagram> yt, xy;
     platform::DeviceConfirmation* windowConfirmation = nullptr;
 };
@@ -224,4 +251,105 @@ TEST_F(HardwareChoice, WithoutRecorderDiagramsTheSearchStillRuns)
     form->HardFind->click();
     EXPECT_EQ(CountsPerVolt, 102.3);
     EXPECT_EQ(Status(), "Hardware: MBAD210 an Com 2.");
+}
+
+TEST_F(HardwareChoice, AChoiceThatFailsLeavesTheDeviceInUseWithItsText)
+{
+    enum class Choice { Gone, Declined, SetupFails, Taken };
+    struct Case {
+        InUse inUse;
+        Choice choice;  // of device 1, present when the menu opened
+        std::int32_t type;
+        const char* outputsGoTo;
+        const char* status;
+    };
+    const char* const usb1 = " VavuvEVA-USB#1 gew\xC3\xA4hlt.";
+    const char* const usb3 = " VavuvEVA-USB#3 gew\xC3\xA4hlt.";
+    const char* const nothing = " Keine Hygro-Karte USB: Simulation";
+    const char* const sios = "Hardware: SIOS an Com 3.";
+    const Case cases[] = {
+        {InUse::Simulation, Choice::Gone, hwNone, "", nothing},
+        {InUse::Simulation, Choice::Declined, hwNone, "", nothing},
+        {InUse::Simulation, Choice::SetupFails, hwNone, "", nothing},
+        {InUse::Simulation, Choice::Taken, hwVavuvEvaUsb, "USB#1", usb1},
+        {InUse::Usb3, Choice::Gone, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::Usb3, Choice::Declined, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::Usb3, Choice::SetupFails, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::Usb3, Choice::Taken, hwVavuvEvaUsb, "USB#1", usb1},
+        {InUse::SiosOnCom3, Choice::Gone, hwSios, "COM3", sios},
+        {InUse::SiosOnCom3, Choice::Declined, hwSios, "COM3", sios},
+        {InUse::SiosOnCom3, Choice::SetupFails, hwSios, "COM3", sios},
+        {InUse::SiosOnCom3, Choice::Taken, hwVavuvEvaUsb, "USB#1", usb1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in use " << int(c.inUse) << ", choice " << int(c.choice));
+        Use(c.inUse);
+        usb.present.insert({1, 3});
+        QAction* item = Item(1);
+        if (c.choice == Choice::Gone) usb.present.erase(1);
+        usb.failSetup = c.choice == Choice::SetupFails;
+        confirmation.ctrl = c.choice == Choice::Declined;
+        confirmation.otherwise = false;
+        item->trigger();
+        usb.failSetup = false;
+        confirmation.ctrl = false;
+
+        EXPECT_EQ(GetHardwareType(), c.type);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(GetSerialPortNumber(), c.inUse == InUse::SiosOnCom3 ? 3 : 0);
+        EXPECT_EQ(WhereOutputsGo(), c.outputsGoTo);
+    }
+}
+
+TEST_F(HardwareChoice, OpeningTheMenuAfterTheDeviceInUseFailsItsSetUpShowsSimulation)
+{
+    struct Case {
+        InUse inUse;
+        bool card;  // the check of the card repeats the set-up of the device in use
+        bool setupFails;
+        std::int32_t type;
+        const char* outputsGoTo;
+        const char* status;
+    };
+    const char* const usb3 = " VavuvEVA-USB#3 gew\xC3\xA4hlt.";
+    const char* const sios = "Hardware: SIOS an Com 3.";
+    const Case cases[] = {
+        {InUse::Usb3, true, true, hwNone, "", "Hardware: Keine, Simulation"},
+        {InUse::Usb3, true, false, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::Usb3, false, true, hwVavuvEvaUsb, "USB#3", usb3},
+        {InUse::SiosOnCom3, true, true, hwSios, "COM3", sios},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "in use " << int(c.inUse) << ", card " << c.card << ", set-up fails "
+                                        << c.setupFails);
+        Use(c.inUse);
+        hygro.Plug(c.card);
+        usb.failSetup = c.setupFails;
+        form->PopupMenu3->aboutToShow();
+        usb.failSetup = false;
+
+        EXPECT_EQ(GetHardwareType(), c.type);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(WhereOutputsGo(), c.outputsGoTo);
+        EXPECT_EQ(MenuItems().back(), c.card ? "Hygro-Karte USB" : "VavuvEVA #3");
+    }
+}
+
+TEST_F(HardwareChoice, MenuItemsCarryTheirDeviceNumbers)
+{
+    usb.present = {1, 3, 100};
+    hygro.Plug(true);
+    form->PopupMenu3->aboutToShow();
+    const QList<QAction*> items = form->PopupMenu3->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->data(), QVariant(1));
+    EXPECT_EQ(items[1]->data(), QVariant(3));
+    EXPECT_EQ(items[2]->data(), QVariant(100));
+    EXPECT_FALSE(items[3]->data().isValid());  // the card's
+
+    // The choice follows the number the item carries, whatever its caption says.
+    items[1]->setText("VavuvEVA #1");
+    items[1]->trigger();
+    EXPECT_EQ(Status(), " VavuvEVA-USB#3 gew\xC3\xA4hlt.");
+    EXPECT_EQ(WhereOutputsGo(), "USB#3");
 }

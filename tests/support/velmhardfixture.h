@@ -48,6 +48,25 @@ protected:
         return sim;
     }
 
+    // Writes the kept output byte again and tells which fakes took it, in
+    // order: "USB#n" for a transfer to VavuvEVA-USB n, "COMn" for bytes on the
+    // line of COMn; empty when none did (simulation).
+    std::string WhereOutputsGo()
+    {
+        usb.log.clear();
+        for (std::int32_t n = 1; n <= 20; ++n)
+            if (FakeLine* l = ports.Line("COM" + std::to_string(n))) l->ClearLog();
+        WriteOutputs(GetLastOutputs());
+        std::string to;
+        for (const auto& e : usb.Events(FakeVavuvEvaDriver::Event::Request))
+            if (e.code == platform::kVavuvEvaTransferCode) to += "USB#" + std::to_string(e.device);
+        for (std::int32_t n = 1; n <= 20; ++n) {
+            const FakeLine* l = ports.Line("COM" + std::to_string(n));
+            if (l && !l->SentBytes().empty()) to += "COM" + std::to_string(n);
+        }
+        return to;
+    }
+
     platform::VirtualClock clock;
     FakePortProvider ports{clock};
     FakeLine* line = nullptr;
