@@ -3,10 +3,10 @@
 #include "measure/devices/velmhard.h"
 #include "platform/core/numformat.h"
 #include "platform/core/rounding.h"
+#include "platform/core/textparse.h"
 #include "platform/core/unit.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -245,47 +245,8 @@ std::optional<double> ReadDecimal(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t numberStart = i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t digitsStart = i;
-    std::size_t intDigits = 0, leadingZeros = 0, fracZeros = 0;
-    bool nonZero = false;
-    for (; i < text.size() && IsDigit(text[i]); ++i, ++intDigits)
-        if (!nonZero && text[i] == '0') ++leadingZeros;
-        else nonZero = true;
-    std::size_t fracDigits = 0;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && IsDigit(text[i]); ++i, ++fracDigits)
-            if (!nonZero && text[i] == '0') ++fracZeros;
-            else nonZero = true;
-    }
-    if (intDigits + fracDigits == 0) return std::nullopt;
-    long exponent = 0;
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        bool minus = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) minus = text[i++] == '-';
-        if (i >= text.size() || !IsDigit(text[i])) return std::nullopt;
-        for (; i < text.size() && IsDigit(text[i]); ++i)
-            exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000L);
-        if (minus) exponent = -exponent;
-    }
-    if (i != text.size()) return std::nullopt;
-
-    // from_chars takes no leading plus; the form is checked above already.
-    const char* first = text.data() + (text[numberStart] == '+' ? digitsStart : numberStart);
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        // Beyond double: its decimal magnitude says which way.
-        const long magnitude = intDigits > leadingZeros ? exponent + long(intDigits - leadingZeros)
-                                                        : exponent - long(fracZeros);
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        if (negative) value = -value;
-    } else if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
+    const auto value = platform::ScanDecimal(text, i, '.');
+    if (!value || i != text.size()) return std::nullopt;
     return value;
 }
 

@@ -4,65 +4,16 @@
 #include "platform/core/errors.h"
 #include "platform/core/rounding.h"
 #include "platform/core/safefile.h"
+#include "platform/core/textparse.h"
 #include "platform/core/textlines.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace defunit {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads [sign] digits [sep digits] [E [sign] digits] from `pos` on; false,
-// with `pos` unchanged, when there is no digit before the exponent.
-bool ScanNumber(std::string_view s, std::size_t& pos, char separator, double& value)
-{
-    std::size_t p = pos;
-    std::string buffer;
-    if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
-        if (s[p] == '-') buffer += '-';
-        ++p;
-    }
-    int digits = 0;
-    int intDigits = 0;  // significant digits before the separator
-    for (; p < s.size() && IsDigit(s[p]); ++p, ++digits) {
-        if (intDigits > 0 || s[p] != '0') ++intDigits;
-        buffer += s[p];
-    }
-    if (p < s.size() && s[p] == separator) {
-        buffer += '.';
-        for (++p; p < s.size() && IsDigit(s[p]); ++p, ++digits) buffer += s[p];
-    }
-    if (digits == 0) return false;
-    long exponent = 0;
-    if (p < s.size() && (s[p] == 'E' || s[p] == 'e')) {
-        std::size_t q = p + 1;
-        bool negative = false;
-        if (q < s.size() && (s[q] == '+' || s[q] == '-')) negative = s[q++] == '-';
-        if (q < s.size() && IsDigit(s[q])) {
-            buffer += 'e';
-            if (negative) buffer += '-';
-            for (; q < s.size() && IsDigit(s[q]); ++q) {
-                buffer += s[q];
-                if (exponent < 100000) exponent = exponent * 10 + (s[q] - '0');
-            }
-            if (negative) exponent = -exponent;
-            p = q;
-        }
-    }
-    const auto result = std::from_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        const bool huge = intDigits + exponent > 0;
-        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
-        if (buffer[0] == '-') value = -value;
-    }
-    pos = p;
-    return true;
-}
 
 std::size_t SkipBlanks(std::string_view s, std::size_t pos)
 {
@@ -132,19 +83,18 @@ void LineMemo::LoadFromFile(const std::string& path)
 bool ReadMarkPosition(std::string_view field, double& value)
 {
     std::size_t pos = SkipBlanks(field, 0);
-    double v = 0;
-    if (!ScanNumber(field, pos, ',', v) || SkipBlanks(field, pos) != field.size()) return false;
+    const auto v = platform::ScanDecimal(field, pos, ',');
+    if (!v || SkipBlanks(field, pos) != field.size()) return false;
     // Too large for a double: no position a scale can have.
-    if (!std::isfinite(v)) return false;
-    value = v;
+    if (!std::isfinite(*v)) return false;
+    value = *v;
     return true;
 }
 
 double ReadTableValue(std::string_view field)
 {
     std::size_t pos = SkipBlanks(field, 0);
-    double v = 0;
-    return ScanNumber(field, pos, '.', v) ? v : 0.0;
+    return platform::ScanDecimal(field, pos, '.').value_or(0.0);
 }
 
 std::int32_t ParseSensorDef(TSensorDef& def, const std::vector<std::string>& lines, std::string_view fileName)
