@@ -5,6 +5,7 @@
 #include "kitsettings.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 #include "startpicture.h"
 
@@ -209,7 +210,7 @@ void TForm1::BuildPages()
     image1->setPixmap(QPixmap::fromImage(DrawStartPicture()));
 
     QWidget* upload = panels_[1];
-    memo1_ = new QPlainTextEdit(upload);
+    memo1_ = new platform::TextBox(upload);
     memo1_->setObjectName("Memo1");
     memo1_->setGeometry(24, 16, 441, 225);
     QFont courier("Courier");

@@ -2,6 +2,8 @@
 // control gets its name and its place on its panel.
 #pragma once
 
+#include "platform/qt/textbox.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +50,7 @@ inline QLabel* Label(QWidget* parent, const char* name, const char* caption, QPo
 
 inline QPlainTextEdit* Memo(QWidget* parent, const char* name, QRect geometry, bool readOnly)
 {
-    auto* m = new QPlainTextEdit(parent);
+    auto* m = new platform::TextBox(parent);
     m->setObjectName(name);
     m->setGeometry(geometry);
     m->setReadOnly(readOnly);

@@ -13,6 +13,7 @@
 #include "measure/velmora_yt.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
+#include "platform/qt/filedrops.h"
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
@@ -293,8 +294,8 @@ void TForm1::FormCreate()
     BitPage->CreateRecorder();
     // 4. The program runner, paused.
     Program->CreateRunner();
-    // 5. Files dropped on the window.
-    setAcceptDrops(true);
+    // 5. Files dropped anywhere on the window, over its controls too.
+    platform::AcceptDroppedFiles(this);
     // 6. The X-Y recorder's memory bar.
     XYPage->FillMemoryBar();
 }

@@ -8,6 +8,7 @@
 #include "platform/core/numformat.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 
@@ -95,7 +96,7 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     ddcolorsel->setGeometry(338, 16, 88, 21);
     QObject::connect(ddcolorsel, &QComboBox::activated, ddcolorsel, [this](int) { Guarded([this] { ddcolorselChange(); }); });
 
-    ddmemo = new QPlainTextEdit(Panel12);
+    ddmemo = new platform::TextBox(Panel12);
     ddmemo->setObjectName("ddmemo");
     ddmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     ddmemo->hide();

@@ -7,6 +7,7 @@
 #include "platform/core/textlines.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ TDefMenus::TDefMenus(TForm1& form) : form_(form)
     DefOpenDialog->Filter = "Davadizirusdateien (*.DEF)|*.def";
     dialog_ = DefOpenDialog.get();
 
-    auto* memo = new QPlainTextEdit(form.Panel1);
+    auto* memo = new TextBox(form.Panel1);
     memo->setObjectName("DefMemo");
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->hide();

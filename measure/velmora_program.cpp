@@ -11,6 +11,7 @@
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
 #include "platform/qt/qcodepages.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAction>
@@ -512,7 +513,7 @@ void TProgramPage::CreateRunPage()
     Slider1->setGeometry(84, 18, 30, 70);
     connect(Slider1, &QSlider::valueChanged, this, [this] { platform::Guarded([this] { RxSlider1Change(); }); });
 
-    Memo1 = new QPlainTextEdit(TabSheet19);
+    Memo1 = new platform::TextBox(TabSheet19);
     Memo1->setObjectName("Memo1");
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -10,6 +10,7 @@
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 
@@ -143,7 +144,7 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     xybar->setValue(0);
     xybar->setToolTip(QString::fromUtf8("Messdatenspeicher"));
 
-    xymemo = new QPlainTextEdit(xypanel);
+    xymemo = new platform::TextBox(xypanel);
     xymemo->setObjectName("xymemo");
     xymemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     xymemo->hide();

@@ -10,6 +10,7 @@
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
 #include "platform/qt/qcodepages.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAction>
@@ -123,7 +124,7 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     for (const char* item : kColorElements) ytcolorsel->addItem(QString::fromUtf8(item));
     ytcolorsel->setCurrentIndex(0);
 
-    ytmemo = new QPlainTextEdit(page);
+    ytmemo = new platform::TextBox(page);
     ytmemo->setObjectName("ytmemo");
     ytmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     ytmemo->hide();

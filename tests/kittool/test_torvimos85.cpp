@@ -1,11 +1,15 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
-// upload, and the commands that must wait while the chip is programmed.
+// upload, the commands that must wait while the chip is programmed, and
+// pastes into the text boxes.
 #include "kitwindowfixture.h"
+#include "platform/qt/textbox.h"
+#include "support/textinput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,8 +23,10 @@
 
 #include "platform/qt/vclapp.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 using kittest::Bytes;
@@ -244,4 +250,34 @@ TEST_F(KitWindow, LoadHexDialogFiltersOnHexFiles)
     EXPECT_EQ(filters, QStringList{"*.hex (*.hex)"});
     for (const auto& s : selected) EXPECT_FALSE(s.endsWith("*.hex"));
     EXPECT_EQ(form->windowTitle(), "*.hex");
+}
+
+TEST_F(KitWindow, EveryTextBoxPastesTextAndNothingFromAClipboardWithoutOwner)
+{
+    Start();
+    struct Box {
+        const char* name;
+        bool editable;
+    };
+    // The upload listing and the terminal's four memos.
+    const Box boxes[] = {
+        {"Memo1", true}, {"MemoBinOut", true}, {"MemoBinIn", false}, {"MemoTextOut", true}, {"MemoTextIn", false}};
+    for (const QPlainTextEdit* box : form->findChildren<QPlainTextEdit*>()) {
+        const std::string name = box->objectName().toStdString();
+        EXPECT_TRUE(std::any_of(std::begin(boxes), std::end(boxes), [&](const Box& b) { return name == b.name; }))
+            << "a text box this test misses: " << name;
+    }
+    for (const Box& b : boxes) {
+        auto* box = Find<QPlainTextEdit>(b.name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(dynamic_cast<platform::TextBox*>(box), nullptr) << b.name;
+        box->setPlainText("Alt");
+        box->moveCursor(QTextCursor::End);
+        testsupport::ClipboardWithoutOwner();
+        testsupport::PasteKeys(box);
+        EXPECT_EQ(box->toPlainText(), "Alt") << b.name;
+        QGuiApplication::clipboard()->setText("neu");
+        testsupport::PasteKeys(box);
+        EXPECT_EQ(box->toPlainText(), b.editable ? "Altneuneu" : "Alt") << b.name;
+    }
 }

@@ -1,17 +1,22 @@
 // The measurement window headless: start-up, the input/output poll with its
-// output mirror, the switches and the fall-back to simulation.
+// output mirror, the switches, the fall-back to simulation and pastes into
+// the text boxes.
 #include "measure/controls/AMAdvLed.h"
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/velmora.h"
 #include "measure/velmora_xy.h"
 #include "platform/qt/rxswitch.h"
+#include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
+#include "support/textinput.h"
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -234,4 +239,27 @@ TEST_F(Window, IgnoreHardwareInSimulationOnlySetsTheStatusText)
     EXPECT_EQ(form->SimpleText().toStdString(), "Hardware: Keine, Simulation");
     EXPECT_EQ(GetLastOutputs(), 5);
     EXPECT_EQ(GetHardwareType(), hwNone);
+}
+
+TEST_F(Window, EveryTextBoxPastesTextAndNothingFromAClipboardWithoutOwner)
+{
+    // The program's output, the sensor definition loader's and the three
+    // recorders' hidden memos.
+    const QStringList boxes = {"Memo1", "DefMemo", "ytmemo", "xymemo", "ddmemo"};
+    for (const QPlainTextEdit* box : form->findChildren<QPlainTextEdit*>())
+        EXPECT_TRUE(boxes.contains(box->objectName()))
+            << "a text box this test misses: " << box->objectName().toStdString();
+    for (const QString& name : boxes) {
+        auto* box = form->findChild<QPlainTextEdit*>(name);
+        ASSERT_NE(box, nullptr) << name.toStdString();
+        EXPECT_NE(dynamic_cast<platform::TextBox*>(box), nullptr) << name.toStdString();
+        box->setPlainText("Alt");
+        box->moveCursor(QTextCursor::End);
+        testsupport::ClipboardWithoutOwner();
+        testsupport::PasteKeys(box);
+        EXPECT_EQ(box->toPlainText(), "Alt") << name.toStdString();
+        QGuiApplication::clipboard()->setText("neu");
+        testsupport::PasteKeys(box);
+        EXPECT_EQ(box->toPlainText(), "Altneuneu") << name.toStdString();
+    }
 }

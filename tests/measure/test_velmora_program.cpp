@@ -9,6 +9,7 @@
 #include "platform/core/keystate.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
+#include "support/textinput.h"
 #include "support/withoutroot.h"
 
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -366,6 +368,43 @@ TEST_F(ProgramPage, ThreeDroppedFilesAreTriedInOrder)
     page->DropFiles({QString::fromStdString(first), QString::fromStdString(second)});
     EXPECT_EQ(Items(), (V{"PROGRAMM", " SignalTon", "ENDE."}));
     EXPECT_EQ(Title(), "VelmoraDavadiziru - " + second);
+}
+
+TEST_F(ProgramPage, FilesDroppedOnTheControlsLoadAndTextDroppedInABoxIsInserted)
+{
+    const std::string file = Write("eins.vlx", kProgram);
+    // What a file manager offers: the file's URL, and its path as text.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    files.setText(QString::fromStdString(file));
+    QMimeData text;
+    text.setText("Hallo");
+    form->SetActivePage(form->TabSheet6);
+    QLineEdit* seconds = Box("ComboBox1")->lineEdit();
+    struct Case {
+        const char* what;
+        int commandPage;
+        QWidget* control;
+        std::function<QString()> shown;
+    };
+    const Case cases[] = {
+        {"Memo1", 11, page->Memo1->viewport(), [&] { return page->Memo1->toPlainText(); }},
+        {"ComboBox1 on the page \"Warte\"", 3, seconds, [&] { return seconds->text(); }},
+    };
+    for (const Case& c : cases) {
+        page->PageControl2->setCurrentIndex(c.commandPage);
+        const QString before = c.shown();
+        page->PutEmptyProgram();
+        EXPECT_TRUE(testsupport::DragAndDrop(c.control, files)) << c.what;
+        EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."})) << c.what;
+        EXPECT_EQ(Title(), "VelmoraDavadiziru - " + file) << c.what;
+        EXPECT_EQ(c.shown(), before) << c.what;
+
+        page->PutEmptyProgram();
+        EXPECT_TRUE(testsupport::DragAndDrop(c.control, text)) << c.what;
+        EXPECT_TRUE(c.shown().contains("Hallo")) << c.what;
+        EXPECT_EQ(Items(), (V{"PROGRAMM", "ENDE."})) << c.what;
+    }
 }
 
 TEST_F(ProgramPage, TheCommandLineFileShowsTheProgramPageWithoutStoppingThePoll)
