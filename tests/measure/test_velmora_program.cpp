@@ -7,6 +7,7 @@
 #include "measure/velmora.h"
 #include "measure/velmora_program.h"
 #include "platform/core/keystate.h"
+#include "platform/qt/keyrecorder.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
 #include "support/withoutroot.h"
@@ -422,6 +423,47 @@ TEST_F(ProgramPage, KeysThatGoDownAnywhereAreRecordedUnderTheirWindowsCodes)
     EXPECT_TRUE(velmrun::Interpreter().KeyPressed());
     keys.SetKeyboardState({});
     EXPECT_FALSE(velmrun::Interpreter().KeyPressed());
+}
+
+TEST_F(ProgramPage, KeysWithoutAWindowsCodeCountForTastendruckButTheLockKeysDoNot)
+{
+    platform::KeyRecord& keys = platform::ProcessKeys();
+    auto recorded = [&] {
+        platform::KeyStateArray state{};
+        keys.GetKeyboardState(state);
+        std::vector<int> down;
+        for (int i = 0; i < 256; ++i)
+            if (state[std::size_t(i)]) down.push_back(i);
+        return down;
+    };
+    const std::vector<int> unlisted{platform::kUnlistedKeyCode};
+    struct Case {
+        Qt::Key key;
+        std::vector<int> codes;
+        bool counts;
+    };
+    const Case cases[] = {
+        {Qt::Key_Dead_Circumflex, unlisted, true}, {Qt::Key_Dead_Acute, unlisted, true},
+        {Qt::Key_Dead_Grave, unlisted, true},      {Qt::Key_Dead_Diaeresis, unlisted, true},
+        {Qt::Key_Dead_Tilde, unlisted, true},      {Qt::Key_VolumeMute, unlisted, true},
+        {Qt::Key_unknown, unlisted, true},         {Qt::Key(0x0100fff0), unlisted, true},
+        {Qt::Key_CapsLock, {20}, false},           {Qt::Key_NumLock, {144}, false},
+        {Qt::Key_ScrollLock, {145}, false},
+        // Shift itself is skipped, but not the left-hand Shift code recorded with it.
+        {Qt::Key_Shift, {16, 160}, true},
+    };
+    for (const Case& c : cases) {
+        keys.SetKeyboardState({});
+        // Without a text: QTest knows none for most of these keys.
+        QTest::sendKeyEvent(QTest::Click, page->ListBox1, c.key, QString(), Qt::NoModifier);
+        EXPECT_EQ(recorded(), c.codes) << std::hex << c.key;
+        EXPECT_EQ(velmrun::Interpreter().KeyPressed(), c.counts) << std::hex << c.key;
+    }
+    // The condition "Tastendruck" sees a dead key.
+    keys.SetKeyboardState({});
+    QTest::sendKeyEvent(QTest::Click, page->ListBox1, Qt::Key_Dead_Circumflex, QString(), Qt::NoModifier);
+    EXPECT_TRUE(velmrun::Interpreter().EvaluateCondition("TASTENDRUCK"));
+    EXPECT_FALSE(velmrun::Interpreter().EvaluateCondition("TASTENDRUCK"));
 }
 
 // The text of a PDF file with the position of each word.
