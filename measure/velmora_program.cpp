@@ -504,8 +504,10 @@ void TProgramPage::CreateRunPage()
     Slider1->setObjectName("Slider1");
     Slider1->setRange(0, 5);
     Slider1->setValue(5);
-    // The class library's vertical track bar has its first position at the top.
+    // The class library's vertical track bar has its first position at the
+    // top; Up and Down move the thumb the way they point.
     Slider1->setInvertedAppearance(true);
+    Slider1->setInvertedControls(true);
     Slider1->setTickPosition(QSlider::TicksLeft);
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);

@@ -1,6 +1,7 @@
 // The page "Programm" headless: start-up, the OK buttons and the double
 // click, Del and Enter, the program files through the dialogs, drops and the
-// command line, a failing save, printing into a PDF file and the key record.
+// command line, a failing save, printing into a PDF file, the Turbo slider's
+// keys and the key record.
 #include "measure/language/velmrun.h"
 #include "measure/logic/programfile.h"
 #include "measure/runner.h"
@@ -402,6 +403,36 @@ TEST_F(ProgramPage, TheRunControls)
     EXPECT_FALSE(velmrun::Interpreter().state.markLines);
     page->CheckBox2->click();
     EXPECT_TRUE(velmrun::Interpreter().state.markLines);
+}
+
+TEST_F(ProgramPage, TheTurboSlidersArrowKeysMoveTheThumbTheWayTheyPoint)
+{
+    form->SetActivePage(form->TabSheet6);
+    QCoreApplication::processEvents();
+    QSlider* slider = page->Slider1;
+    ASSERT_TRUE(slider->isVisible());
+    ASSERT_EQ(slider->orientation(), Qt::Vertical);
+    // Position 0 is drawn at the top: a click on the bottom end of the groove
+    // moves the thumb down, towards the higher positions.
+    EXPECT_TRUE(slider->invertedAppearance());
+    slider->setValue(2);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() - 3));
+    EXPECT_GT(slider->value(), 2);
+
+    slider->setFocus();
+    struct Case {
+        Qt::Key key;
+        int from, to;
+    };
+    const Case cases[] = {{Qt::Key_Down, 2, 3}, {Qt::Key_Up, 2, 1}, {Qt::Key_Down, 5, 5}, {Qt::Key_Up, 0, 0},
+                          {Qt::Key_PageDown, 3, 4}, {Qt::Key_PageUp, 3, 2}};
+    const std::int32_t delays[] = {0, 10, 20, 50, 100, 500};
+    for (const Case& c : cases) {
+        slider->setValue(c.from);
+        QTest::keyClick(slider, c.key);
+        EXPECT_EQ(slider->value(), c.to) << c.key << " from " << c.from;
+        EXPECT_EQ(StepDelayMs(), delays[c.to]);
+    }
 }
 
 TEST_F(ProgramPage, KeysThatGoDownAnywhereAreRecordedUnderTheirWindowsCodes)
