@@ -10,6 +10,7 @@
 #include "platform/qt/desktopbell.h"
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/pagecontrol.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/vclapp.h"
 
@@ -429,9 +430,8 @@ QWidget* TProgramPage::ConditionPage(QTabWidget* pages, int index)
 
 void TProgramPage::CreateCommandPages()
 {
-    PageControl2 = new QTabWidget;
+    PageControl2 = new TPageControl;
     PageControl2->setObjectName("PageControl2");
-    PageControl2->setUsesScrollButtons(true);
 
     QWidget* p = CommandPage(0, "Ausgang", {"Beispiel:", "Ausgang 0 = O", "Ausgang Zufallswert = T"});
     Box(p, "CC0001", 1, {"0", "1", "2", "3", "4", "5", "6", "7", "Zufallswert"}, false, "", 120, 90);

@@ -1,7 +1,7 @@
-// The page "Programm" headless: start-up, the OK buttons and the double
-// click, Del and Enter, the program files through the dialogs, drops and the
-// command line, a failing save, printing into a PDF file, the Turbo slider's
-// keys and the key record.
+// The page "Programm" headless: start-up, the command pages' tabs, the OK
+// buttons and the double click, Del and Enter, the program files through the
+// dialogs, drops and the command line, a failing save, printing into a PDF
+// file, the Turbo slider's keys and the key record.
 #include "measure/language/velmrun.h"
 #include "measure/logic/programfile.h"
 #include "measure/runner.h"
@@ -9,10 +9,12 @@
 #include "measure/velmora_program.h"
 #include "platform/core/keystate.h"
 #include "platform/qt/keyrecorder.h"
+#include "platform/qt/pagecontrol.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
 #include "support/withoutroot.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -164,6 +166,38 @@ TEST_F(ProgramPage, StartsWithTheEmptyProgramTheResetBoxesAndThePageRun)
     QStringList menu;
     for (QAction* a : page->PopupMenu1->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(menu.join('|'), QString::fromUtf8("Zeile Löschen|-|&Neu|-|Öffnen ...|Speichern ...|-|Drucken"));
+}
+
+TEST_F(ProgramPage, TheCommandPagesTabsAllShowInRowsAtTheDefaultWindowSize)
+{
+    const char* const captions[12] = {"Ausgang",     "Ausgänge",  "Zahl",     "Warte",      "Uhr Start", "Uhr Stop",
+                                      "Neues Blatt", "SignalTon", "Schreibe", "Wiederhole", "Wenn",      "RUN"};
+    form->SetActivePage(form->TabSheet6);
+    QCoreApplication::processEvents();
+    TPageControl* pages = page->PageControl2;
+    ASSERT_EQ(pages->objectName(), "PageControl2");
+    ASSERT_EQ(pages->count(), 12);
+    const QRect inside = pages->rect();
+    for (int i = 0; i < 12; ++i) {
+        QAbstractButton* tab = pages->tabButton(i);
+        EXPECT_EQ(pages->tabText(i), QString::fromUtf8(captions[i])) << i;
+        EXPECT_TRUE(tab->isVisible()) << i;
+        EXPECT_TRUE(inside.contains(QRect(tab->mapTo(pages, QPoint(0, 0)), tab->size()))) << i;
+        EXPECT_GE(tab->width(), tab->sizeHint().width()) << i;
+    }
+    // The tabs of the first and the last page stand in different rows.
+    EXPECT_GT(pages->tabButton(11)->mapTo(pages, QPoint(0, 0)).y(), pages->tabButton(0)->mapTo(pages, QPoint(0, 0)).y());
+
+    for (const int i : {0, 3, 10, 11, 9}) {
+        QAbstractButton* tab = pages->tabButton(i);
+        QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+        EXPECT_EQ(pages->currentIndex(), i);
+        EXPECT_TRUE(pages->widget(i)->isVisible()) << i;
+    }
+    // The OK button acts for the page its tab showed.
+    QTest::mouseClick(pages->tabButton(4), Qt::LeftButton, {}, pages->tabButton(4)->rect().center());
+    page->DefaultButton()->click();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Uhr Start", "ENDE."}));
 }
 
 TEST_F(ProgramPage, TheOkButtonsBuildLinesAndBlocksAtTheCaret)
