@@ -10,6 +10,7 @@
 #include "platform/qt/desktopbell.h"
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/pagecontrol.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
@@ -430,9 +431,8 @@ QWidget* TProgramPage::ConditionPage(QTabWidget* pages, int index)
 
 void TProgramPage::CreateCommandPages()
 {
-    PageControl2 = new QTabWidget;
+    PageControl2 = new TPageControl;
     PageControl2->setObjectName("PageControl2");
-    PageControl2->setUsesScrollButtons(true);
 
     QWidget* p = CommandPage(0, "Ausgang", {"Beispiel:", "Ausgang 0 = O", "Ausgang Zufallswert = T"});
     Box(p, "CC0001", 1, {"0", "1", "2", "3", "4", "5", "6", "7", "Zufallswert"}, false, "", 120, 90);
@@ -505,8 +505,10 @@ void TProgramPage::CreateRunPage()
     Slider1->setObjectName("Slider1");
     Slider1->setRange(0, 5);
     Slider1->setValue(5);
-    // The class library's vertical track bar has its first position at the top.
+    // The class library's vertical track bar has its first position at the
+    // top; Up and Down move the thumb the way they point.
     Slider1->setInvertedAppearance(true);
+    Slider1->setInvertedControls(true);
     Slider1->setTickPosition(QSlider::TicksLeft);
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);

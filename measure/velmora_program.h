@@ -34,6 +34,7 @@ class QTabWidget;
 class QWidget;
 class Runner;
 class TForm1;
+class TPageControl;
 class TPopupMenu;
 
 namespace platform {
@@ -121,7 +122,7 @@ public:
     TPopupMenu* PopupMenu1;
     QAction *Lschen2, *Neu1, *ffnen1, *Speichern1, *Drucken1;
     QSplitter* Splitter2;
-    QTabWidget* PageControl2;
+    TPageControl* PageControl2;
     QTabWidget* PageControl3;  // the loop's conditions
     QTabWidget* PageControl4;  // the branch's conditions
     QWidget* TabSheet19;       // "RUN"

@@ -83,7 +83,8 @@ bool KeyRecorder::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (const std::uint8_t vk = WindowsKeyCode(key)) ProcessKeys().KeyDown(vk);
+        const std::uint8_t vk = WindowsKeyCode(key);
+        ProcessKeys().KeyDown(vk ? vk : kUnlistedKeyCode);
         if (const std::uint8_t side = KeySideCode(key)) ProcessKeys().KeyDown(side);
     }
     return QObject::eventFilter(watched, event);

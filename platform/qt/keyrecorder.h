@@ -11,6 +11,11 @@ class QKeyEvent;
 
 namespace platform {
 
+// The code under which a key without a Windows virtual-key code of its own
+// is recorded (dead keys, media keys, unknown keys): no key of the table
+// uses it, and the readers of the record count it as a press.
+constexpr std::uint8_t kUnlistedKeyCode = 255;
+
 // The Windows virtual-key code of a key event; 0 when the key has none.
 // Shift, Ctrl and Alt give their generic code; KeySideCode gives the left or
 // right one that Windows records with it.

@@ -1,17 +1,21 @@
-// The page "Programm" headless: start-up, the OK buttons and the double
-// click, Del and Enter, the program files through the dialogs, drops and the
-// command line, a failing save, printing into a PDF file and the key record.
+// The page "Programm" headless: start-up, the command pages' tabs, the OK
+// buttons and the double click, Del and Enter, the program files through the
+// dialogs, drops and the command line, a failing save, printing into a PDF
+// file, the Turbo slider's keys and the key record.
 #include "measure/language/velmrun.h"
 #include "measure/logic/programfile.h"
 #include "measure/runner.h"
 #include "measure/velmora.h"
 #include "measure/velmora_program.h"
 #include "platform/core/keystate.h"
+#include "platform/qt/keyrecorder.h"
+#include "platform/qt/pagecontrol.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
 #include "support/textinput.h"
 #include "support/withoutroot.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -164,6 +168,38 @@ TEST_F(ProgramPage, StartsWithTheEmptyProgramTheResetBoxesAndThePageRun)
     QStringList menu;
     for (QAction* a : page->PopupMenu1->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(menu.join('|'), QString::fromUtf8("Zeile Löschen|-|&Neu|-|Öffnen ...|Speichern ...|-|Drucken"));
+}
+
+TEST_F(ProgramPage, TheCommandPagesTabsAllShowInRowsAtTheDefaultWindowSize)
+{
+    const char* const captions[12] = {"Ausgang",     "Ausgänge",  "Zahl",     "Warte",      "Uhr Start", "Uhr Stop",
+                                      "Neues Blatt", "SignalTon", "Schreibe", "Wiederhole", "Wenn",      "RUN"};
+    form->SetActivePage(form->TabSheet6);
+    QCoreApplication::processEvents();
+    TPageControl* pages = page->PageControl2;
+    ASSERT_EQ(pages->objectName(), "PageControl2");
+    ASSERT_EQ(pages->count(), 12);
+    const QRect inside = pages->rect();
+    for (int i = 0; i < 12; ++i) {
+        QAbstractButton* tab = pages->tabButton(i);
+        EXPECT_EQ(pages->tabText(i), QString::fromUtf8(captions[i])) << i;
+        EXPECT_TRUE(tab->isVisible()) << i;
+        EXPECT_TRUE(inside.contains(QRect(tab->mapTo(pages, QPoint(0, 0)), tab->size()))) << i;
+        EXPECT_GE(tab->width(), tab->sizeHint().width()) << i;
+    }
+    // The tabs of the first and the last page stand in different rows.
+    EXPECT_GT(pages->tabButton(11)->mapTo(pages, QPoint(0, 0)).y(), pages->tabButton(0)->mapTo(pages, QPoint(0, 0)).y());
+
+    for (const int i : {0, 3, 10, 11, 9}) {
+        QAbstractButton* tab = pages->tabButton(i);
+        QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+        EXPECT_EQ(pages->currentIndex(), i);
+        EXPECT_TRUE(pages->widget(i)->isVisible()) << i;
+    }
+    // The OK button acts for the page its tab showed.
+    QTest::mouseClick(pages->tabButton(4), Qt::LeftButton, {}, pages->tabButton(4)->rect().center());
+    page->DefaultButton()->click();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Uhr Start", "ENDE."}));
 }
 
 TEST_F(ProgramPage, TheOkButtonsBuildLinesAndBlocksAtTheCaret)
@@ -442,6 +478,36 @@ TEST_F(ProgramPage, TheRunControls)
     EXPECT_TRUE(velmrun::Interpreter().state.markLines);
 }
 
+TEST_F(ProgramPage, TheTurboSlidersArrowKeysMoveTheThumbTheWayTheyPoint)
+{
+    form->SetActivePage(form->TabSheet6);
+    QCoreApplication::processEvents();
+    QSlider* slider = page->Slider1;
+    ASSERT_TRUE(slider->isVisible());
+    ASSERT_EQ(slider->orientation(), Qt::Vertical);
+    // Position 0 is drawn at the top: a click on the bottom end of the groove
+    // moves the thumb down, towards the higher positions.
+    EXPECT_TRUE(slider->invertedAppearance());
+    slider->setValue(2);
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() - 3));
+    EXPECT_GT(slider->value(), 2);
+
+    slider->setFocus();
+    struct Case {
+        Qt::Key key;
+        int from, to;
+    };
+    const Case cases[] = {{Qt::Key_Down, 2, 3}, {Qt::Key_Up, 2, 1}, {Qt::Key_Down, 5, 5}, {Qt::Key_Up, 0, 0},
+                          {Qt::Key_PageDown, 3, 4}, {Qt::Key_PageUp, 3, 2}};
+    const std::int32_t delays[] = {0, 10, 20, 50, 100, 500};
+    for (const Case& c : cases) {
+        slider->setValue(c.from);
+        QTest::keyClick(slider, c.key);
+        EXPECT_EQ(slider->value(), c.to) << c.key << " from " << c.from;
+        EXPECT_EQ(StepDelayMs(), delays[c.to]);
+    }
+}
+
 TEST_F(ProgramPage, KeysThatGoDownAnywhereAreRecordedUnderTheirWindowsCodes)
 {
     platform::KeyRecord& keys = platform::ProcessKeys();
@@ -461,6 +527,47 @@ TEST_F(ProgramPage, KeysThatGoDownAnywhereAreRecordedUnderTheirWindowsCodes)
     EXPECT_TRUE(velmrun::Interpreter().KeyPressed());
     keys.SetKeyboardState({});
     EXPECT_FALSE(velmrun::Interpreter().KeyPressed());
+}
+
+TEST_F(ProgramPage, KeysWithoutAWindowsCodeCountForTastendruckButTheLockKeysDoNot)
+{
+    platform::KeyRecord& keys = platform::ProcessKeys();
+    auto recorded = [&] {
+        platform::KeyStateArray state{};
+        keys.GetKeyboardState(state);
+        std::vector<int> down;
+        for (int i = 0; i < 256; ++i)
+            if (state[std::size_t(i)]) down.push_back(i);
+        return down;
+    };
+    const std::vector<int> unlisted{platform::kUnlistedKeyCode};
+    struct Case {
+        Qt::Key key;
+        std::vector<int> codes;
+        bool counts;
+    };
+    const Case cases[] = {
+        {Qt::Key_Dead_Circumflex, unlisted, true}, {Qt::Key_Dead_Acute, unlisted, true},
+        {Qt::Key_Dead_Grave, unlisted, true},      {Qt::Key_Dead_Diaeresis, unlisted, true},
+        {Qt::Key_Dead_Tilde, unlisted, true},      {Qt::Key_VolumeMute, unlisted, true},
+        {Qt::Key_unknown, unlisted, true},         {Qt::Key(0x0100fff0), unlisted, true},
+        {Qt::Key_CapsLock, {20}, false},           {Qt::Key_NumLock, {144}, false},
+        {Qt::Key_ScrollLock, {145}, false},
+        // Shift itself is skipped, but not the left-hand Shift code recorded with it.
+        {Qt::Key_Shift, {16, 160}, true},
+    };
+    for (const Case& c : cases) {
+        keys.SetKeyboardState({});
+        // Without a text: QTest knows none for most of these keys.
+        QTest::sendKeyEvent(QTest::Click, page->ListBox1, c.key, QString(), Qt::NoModifier);
+        EXPECT_EQ(recorded(), c.codes) << std::hex << c.key;
+        EXPECT_EQ(velmrun::Interpreter().KeyPressed(), c.counts) << std::hex << c.key;
+    }
+    // The condition "Tastendruck" sees a dead key.
+    keys.SetKeyboardState({});
+    QTest::sendKeyEvent(QTest::Click, page->ListBox1, Qt::Key_Dead_Circumflex, QString(), Qt::NoModifier);
+    EXPECT_TRUE(velmrun::Interpreter().EvaluateCondition("TASTENDRUCK"));
+    EXPECT_FALSE(velmrun::Interpreter().EvaluateCondition("TASTENDRUCK"));
 }
 
 // The text of a PDF file with the position of each word.
