@@ -166,7 +166,8 @@ void TForm1::ClearPlot()
     canvas.Brush().Color = platform::clWhite;
     canvas.Brush().Style = platform::bsSolid;
     canvas.Rectangle(0, 0, paintBox1_->width(), paintBox1_->height());
-    paintBox1_->update();
+    // Shown now: a capture's reads hold the window up to two minutes.
+    paintBox1_->repaint();
 }
 
 void TForm1::Button4Click()

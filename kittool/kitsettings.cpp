@@ -2,21 +2,11 @@
 
 #include "platform/core/safefile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace kitsettings {
 
 namespace {
 
 constexpr std::size_t kPortCharacter = 3;  // the fourth
-
-std::string FolderOf(const std::string& file)
-{
-    const auto slash = file.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : file.substr(0, slash);
-}
 
 }  // namespace
 
@@ -33,11 +23,15 @@ std::int32_t ReadPortNumber(const std::string& file)
 
 WriteResult WritePortNumber(std::int32_t portNumber, const std::string& file)
 {
-    struct stat st {};
-    if (stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return WriteResult::CannotCreate;
-    if (access(FolderOf(file).c_str(), W_OK | X_OK) != 0) return WriteResult::CannotCreate;
     const std::string line = "COM" + std::to_string(portNumber) + "\r\n";
-    return platform::WriteFileReplacing(file, line) ? WriteResult::Written : WriteResult::IoError;
+    // The tool writes here without asking, in whatever folder it runs in:
+    // a link in the file's place is never followed.
+    switch (platform::WriteFileReplacing(file, line, platform::Links::Replace)) {
+    case platform::WriteError::None: return WriteResult::Written;
+    case platform::WriteError::NotCreated: return WriteResult::CannotCreate;
+    case platform::WriteError::Failed: break;
+    }
+    return WriteResult::IoError;
 }
 
 std::string WriteErrorText(const std::string& file)

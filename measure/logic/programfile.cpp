@@ -57,7 +57,8 @@ std::optional<std::vector<std::string>> ReadProgramFile(const std::string& path)
 
 bool WriteProgramFile(const std::string& path, const std::vector<std::string>& items)
 {
-    return platform::WriteFileReplacing(path, ProgramFileBytes(items));
+    return platform::WriteFileReplacing(path, ProgramFileBytes(items), platform::Links::WriteThrough) ==
+           platform::WriteError::None;
 }
 
 }  // namespace programfile

@@ -2,11 +2,15 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <vector>
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -16,6 +20,15 @@ FileError ErrorOfErrno(int e)
 {
     return (e == ENOENT || e == ENOTDIR || e == ELOOP || e == ENAMETOOLONG) ? FileError::Missing
                                                                             : FileError::Unreadable;
+}
+
+constexpr int kMaxLinks = 40;  // the kernel's own limit on a path
+
+// The folder part of `path` with its slash; empty for the current folder.
+std::string FolderPrefix(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool WriteAll(int fd, std::string_view bytes)
@@ -60,6 +73,55 @@ bool ReadInto(int fd, std::string& bytes, std::size_t& have)
         have += std::size_t(n);
     }
     return true;
+}
+
+// The path that `path` names once the links in its last component are
+// followed, as an open would follow them; a link to nothing yet gives the
+// path of the file it would create. Nothing when the links go round.
+std::optional<std::string> FollowLinks(std::string path)
+{
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char link[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), link, sizeof link);
+        if (n <= 0 || std::size_t(n) == sizeof link) return std::nullopt;
+        const std::string_view to(link, std::size_t(n));
+        path = to.front() == '/' ? std::string(to) : FolderPrefix(path) + std::string(to);
+    }
+    return std::nullopt;
+}
+
+// Creates a new empty file beside `path` under a short name, so that any
+// name that fits the folder has room for it. Open with mode 0666 leaves the
+// umask and the folder's default ACL to the kernel, as for a file created
+// directly. -1 with errno set when the folder takes no new file.
+int CreateTemporaryBeside(const std::string& path, std::string& name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<std::uint64_t> fallback{0};
+    const std::string folder = FolderPrefix(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t r = 0;
+        if (getrandom(&r, sizeof r, GRND_NONBLOCK) != ssize_t(sizeof r))
+            r = (std::uint64_t(getpid()) << 32) ^ (fallback++ * 0x9E3779B97F4A7C15u);
+        name = folder + ".vk";
+        for (int i = 0; i < 6; ++i, r /= sizeof kLetters - 1) name += kLetters[r % (sizeof kLetters - 1)];
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A plain writer's way: empties the file and writes it anew.
+WriteError WriteInPlace(const std::string& path, std::string_view bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return WriteError::NotCreated;
+    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    return ok ? WriteError::None : WriteError::Failed;
 }
 
 }  // namespace
@@ -110,21 +172,36 @@ FileRead ReadRegularFileStart(const std::string& path, std::size_t count)
     return result;
 }
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes)
+WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, Links links)
 {
-    std::vector<char> temp(path.begin(), path.end());
-    const char suffix[] = ".tmp-XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof suffix);  // with the NUL
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    // mkostemp makes the file 0600; give it the mode a new file gets.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool ok = fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    std::string target = path;
+    if (links == Links::WriteThrough) {
+        auto followed = FollowLinks(path);
+        if (!followed) return WriteError::NotCreated;
+        target = std::move(*followed);
+    }
+    struct stat st {};
+    const bool exists = lstat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return WriteError::NotCreated;
+    if (exists && S_ISDIR(st.st_mode)) return WriteError::NotCreated;
+    const bool regular = exists && S_ISREG(st.st_mode);
+    // The rename would pass over the file's own write protection. The
+    // effective ids decide, as they do for an open.
+    if (exists && !S_ISLNK(st.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return WriteError::NotCreated;
+
+    std::string temp;
+    const int fd = CreateTemporaryBeside(target, temp);
+    if (fd < 0) {
+        if (regular && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
+        return WriteError::NotCreated;
+    }
+    bool ok = !regular || fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    if (ok) ok = rename(temp.data(), path.c_str()) == 0;
-    if (!ok) unlink(temp.data());
-    return ok;
+    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok ? WriteError::None : WriteError::Failed;
 }
 
 }  // namespace platform

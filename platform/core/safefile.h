@@ -1,6 +1,7 @@
 // Reading and writing the files users bring and keep: a reader takes only a
 // regular file no larger than the largest real file of its kind, and a
-// writer never leaves a half-written file in place of the old one.
+// writer leaves no half-written file in place of the old one where the
+// folder lets it make a new one.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +32,23 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes);
 // is shorter; never reads further, however large the file is.
 FileRead ReadRegularFileStart(const std::string& path, std::size_t count);
 
+enum class WriteError {
+    None,
+    NotCreated,  // nothing was written: the file may not be written, a folder
+                 // has its name, or its folder cannot be reached
+    Failed,      // the bytes could not be written whole
+};
+
+// What a link in the file's place gets: replaced by the new file, or the
+// file it names is written, the link kept.
+enum class Links { Replace, WriteThrough };
+
 // Writes `bytes` to a new file in the folder of `path` and renames it over
-// `path`, so a failure at any step leaves the old file as it was and a link
-// at `path` is replaced, never written through. False on any failure.
-bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+// `path`, so a failure leaves the old file as it was. The new file has the
+// old file's mode, or the mode a file created there directly gets. A file
+// its user may not write is not replaced. In a folder that takes no new file
+// an existing file is written in place, as a plain write would; a failure
+// then leaves it cut short.
+WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, Links links);
 
 }  // namespace platform

@@ -24,39 +24,6 @@ namespace platform {
 
 namespace {
 
-std::optional<speed_t> BaudConstant(std::uint32_t baud)
-{
-    switch (baud) {
-    case 50: return B50;
-    case 75: return B75;
-    case 110: return B110;
-    case 134: return B134;
-    case 150: return B150;
-    case 200: return B200;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    case 500000: return B500000;
-    case 576000: return B576000;
-    case 921600: return B921600;
-    case 1000000: return B1000000;
-    case 1152000: return B1152000;
-    case 1500000: return B1500000;
-    case 2000000: return B2000000;
-    default: return std::nullopt;
-    }
-}
-
 // Milliseconds left until `deadlineNs`, for poll(): never negative, never
 // beyond what poll() takes as a finite wait.
 int MsLeft(std::uint64_t deadlineNs)
@@ -102,14 +69,9 @@ public:
 
     bool SetLineSettings(const LineSettings& s) override
     {
-        const auto speed = BaudConstant(s.baud);
         termios t{};
         if (tcgetattr(fd_, &t) != 0) return false;
         const termios before = t;
-        if (speed) {
-            cfsetispeed(&t, *speed);
-            cfsetospeed(&t, *speed);
-        }
         t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
         switch (s.dataBits) {
         case 5: t.c_cflag |= CS5; break;
@@ -126,7 +88,7 @@ public:
         }
         if (s.stopBits != StopBits::One) t.c_cflag |= CSTOPB;
         if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
-        if (speed || SetCustomBaud(fd_, s.baud)) return true;
+        if (SetBaudRate(fd_, s.baud)) return true;
         // A rate the driver cannot make leaves the port as it was.
         tcsetattr(fd_, TCSANOW, &before);
         return false;

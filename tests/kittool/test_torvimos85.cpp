@@ -22,11 +22,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/vclapp.h"
+#include "support/withoutroot.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kittest::Bytes;
@@ -174,6 +176,33 @@ TEST_F(KitWindow, ASettingsFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(shown, (std::vector<QString>(2, "E/A-Fehler: Die Datei Torvimo85.ini konnte nicht geschrieben werden.")));
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(fs::exists("Torvimo85.ini"));
+}
+
+TEST_F(KitWindow, AWriteProtectedSettingsFileIsLeftAloneInSilence)
+{
+    std::vector<QString> shown;
+    const auto previous = platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+        shown.push_back(text);
+        return platform::MsgResult::Ok;
+    });
+    std::ofstream("Torvimo85.ini", std::ios::binary) << "COM4\r\n";
+    ASSERT_EQ(chmod("Torvimo85.ini", 0444), 0);
+    // A user that file rights bind, in a folder that user may write.
+    ASSERT_EQ(chmod(".", 0777), 0);
+    ports.Attach("COM4");
+    ports.Attach("COM3");
+    Start();
+    Find<QAction>("COM31")->trigger();
+    ASSERT_EQ(form->PortNumber, 3);
+    {
+        testsupport::WithoutRoot user;
+        Find<QAction>("beenden1")->trigger();
+    }
+    platform::SetMessageBoxResponder(previous);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(FileText("Torvimo85.ini"), "COM4\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)

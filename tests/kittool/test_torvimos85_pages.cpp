@@ -4,6 +4,7 @@
 #include "support/envguard.h"
 #include "support/kitfirmwaresim.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -16,6 +17,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using testsupport::KitFirmwareSim;
 using testsupport::LineEvent;
@@ -324,4 +328,95 @@ TEST_F(KitPages, ScopeCapturesArePlottedOnTheFramedWhiteArea)
     }
     EXPECT_FALSE(black(100, 128));  // the ramp of the capture before is gone
     EXPECT_FALSE(black(361, 256));  // each line leaves its end pixel out
+}
+
+namespace {
+
+// The ports of `ports`, with a call before every read.
+class ReadWatch final : public platform::PortProvider {
+public:
+    explicit ReadWatch(platform::PortProvider& ports) : ports_(ports) {}
+    struct Port final : platform::SerialPort {
+        Port(std::unique_ptr<platform::SerialPort> p, ReadWatch& w) : port(std::move(p)), watch(w) {}
+        bool SetLineSettings(const platform::LineSettings& s) override { return port->SetLineSettings(s); }
+        bool SetTimeouts(const platform::CommTimeouts& t) override { return port->SetTimeouts(t); }
+        std::size_t Write(const std::uint8_t* d, std::size_t n) override { return port->Write(d, n); }
+        std::size_t Read(std::uint8_t* d, std::size_t n) override
+        {
+            if (watch.beforeRead) watch.beforeRead();
+            return port->Read(d, n);
+        }
+        bool SetRts(bool on) override { return port->SetRts(on); }
+        bool SetDtr(bool on) override { return port->SetDtr(on); }
+        bool SetBreak(bool on) override { return port->SetBreak(on); }
+        std::optional<bool> GetCts() override { return port->GetCts(); }
+        bool Purge() override { return port->Purge(); }
+        std::optional<std::uint32_t> BytesWaiting() override { return port->BytesWaiting(); }
+        std::unique_ptr<platform::SerialPort> port;
+        ReadWatch& watch;
+    };
+    std::unique_ptr<platform::SerialPort> Open(std::string_view name) override
+    {
+        auto p = ports_.Open(name);
+        if (!p) return nullptr;
+        return std::make_unique<Port>(std::move(p), *this);
+    }
+    std::function<void()> beforeRead;
+
+private:
+    platform::PortProvider& ports_;
+};
+
+// Keeps the picture the paint box showed at its last paint.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(kit::TForm1& form) : form_(form) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted = form_.PlotPicture();
+        return false;
+    }
+    QImage painted;
+
+private:
+    kit::TForm1& form_;
+};
+
+}  // namespace
+
+// A capture with a silent board holds the window for its reads: the cleared
+// plot, not the trace before it, is on the screen while they wait.
+TEST_F(KitPages, TheClearedPlotIsShownBeforeTheCapturesFirstRead)
+{
+    ReadWatch watch(ports);
+    rscom::ReplaceCom(std::make_unique<rscom::Rscom>(watch, clock));
+    struct Unwatch {
+        ~Unwatch() { rscom::ReplaceCom(std::make_unique<rscom::Rscom>(ports, clock)); }
+        testsupport::FakePortProvider& ports;
+        platform::VirtualClock& clock;
+    } unwatch{ports, clock};
+    ClockInit();
+    Find<QAction>("COM21")->trigger();
+    PaintWatch paints(*form);
+    Find<QWidget>("PaintBox1")->installEventFilter(&paints);
+    ShowPage(kScope);
+    const QImage cleared = form->PlotPicture();
+
+    for (const char* button : {"Button4", "Button5"}) {
+        SCOPED_TRACE(button);
+        firmware->captureOne.assign(361, 0);
+        firmware->captureTwo.assign(362, 0);
+        Find<QPushButton>(button)->click();
+        QCoreApplication::processEvents();
+        ASSERT_NE(paints.painted, cleared);  // the trace is on the screen
+
+        std::optional<QImage> shownAtFirstRead;
+        watch.beforeRead = [&] {
+            if (!shownAtFirstRead) shownAtFirstRead = paints.painted;
+        };
+        Find<QPushButton>(button)->click();
+        watch.beforeRead = nullptr;
+        ASSERT_TRUE(shownAtFirstRead);
+        EXPECT_EQ(*shownAtFirstRead, cleared);
+    }
 }

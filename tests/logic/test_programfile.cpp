@@ -99,11 +99,13 @@ TEST_F(Folder, FilesThatAreMissingOrNoRegularFileAreRefused)
     EXPECT_EQ(programfile::ReadProgramFile(fifo.string()), std::nullopt);
 }
 
-TEST_F(Folder, ASaveIntoAFolderWithoutWritePermissionKeepsTheOldFile)
+TEST_F(Folder, ASaveIntoAFolderWithoutWritePermissionKeepsTheOldReadOnlyFile)
 {
     const auto path = (dir / "alt.vlx").string();
     ASSERT_TRUE(programfile::WriteProgramFile(path, {"PROGRAMM", " Zahl + 1", "ENDE."}));
     const std::string before = Bytes(path);
+    // A file its user may write would be written in place there.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
     {
         testsupport::WithoutRoot user;

@@ -362,25 +362,41 @@ TEST_F(ProgramPage, SaveWritesTheFileAndTheCaption)
 
 TEST_F(ProgramPage, ASaveThatFailsKeepsTheOldFileShowsAMessageAndKeepsTheCaption)
 {
-    const std::string old = Write("alt.vlx", kProgram);
-    ASSERT_TRUE(page->LoadProgramFile(old));
-    page->ProgramList().SetItems({"PROGRAMM", "ENDE."});
-    std::vector<QString> shown;
-    platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
-        shown.push_back(text);
-        return platform::MsgResult::Ok;
-    });
-    ASSERT_EQ(chmod(dir.c_str(), 0500), 0);
-    AnswerFileDialog(old);
-    {
-        testsupport::WithoutRoot user;
-        page->Speichern1->trigger();
+    struct Case {
+        const char* what;
+        mode_t fileMode;
+        mode_t folderMode;
+    };
+    // The user is one that file rights bind; the folder belongs to another.
+    const Case cases[] = {
+        {"a folder the user cannot enter", 0644, 0},
+        {"a read-only file in a folder the user may write", 0444, 0777},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string old = Write("alt.vlx", kProgram);
+        ASSERT_TRUE(page->LoadProgramFile(old));
+        page->ProgramList().SetItems({"PROGRAMM", "ENDE."});
+        std::vector<QString> shown;
+        platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+            shown.push_back(text);
+            return platform::MsgResult::Ok;
+        });
+        ASSERT_EQ(chmod(old.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.folderMode), 0);
+        AnswerFileDialog(old);
+        {
+            testsupport::WithoutRoot user;
+            page->Speichern1->trigger();
+        }
+        ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], QString::fromUtf8("Das Programm konnte nicht in die Datei „%1“ gespeichert werden.")
+                                .arg(QString::fromStdString(old)));
+        EXPECT_EQ(Bytes(old), kProgram);
+        EXPECT_EQ(Title(), "VelmoraDavadiziru - " + old);
+        std::filesystem::remove(old);
     }
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].contains("nicht")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].contains(QString::fromStdString(old)));
-    EXPECT_EQ(Bytes(old), kProgram);
-    EXPECT_EQ(Title(), "VelmoraDavadiziru - " + old);
 }
 
 TEST_F(ProgramPage, ThreeDroppedFilesAreTriedInOrder)

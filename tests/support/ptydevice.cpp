@@ -36,7 +36,7 @@ public:
     platform::LineSettings Settings() const override
     {
         platform::LineSettings s;
-        s.baud = platform::TerminalBaudRate(master_).value_or(0);
+        s.baud = platform::TerminalBaudRates(master_).value_or(platform::BaudRates{}).output;
         return s;
     }
     void Reply(const std::vector<std::uint8_t>& bytes, std::uint64_t delayNs) override

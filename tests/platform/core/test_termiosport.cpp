@@ -1,4 +1,5 @@
 #include "platform/core/comnames.h"
+#include "platform/core/custombaud.h"
 #include "platform/core/termiosport.h"
 #include "support/envguard.h"
 #include "support/ptydevice.h"
@@ -221,4 +222,44 @@ TEST(TerminalPort, IntervalAboveIntMaxIsNoEndlessWait)
     EXPECT_EQ(port->Read(buf, 2), 1u);  // the total time-out ends it
     EXPECT_GE(MsSince(t0), 100.0);
     EXPECT_EQ(buf[0], 9);
+}
+
+// The input rate follows every rate set, standard or free: a free rate
+// must not stay behind as the input rate once a standard one is chosen,
+// neither on the same open nor on the next (the kernel keeps a terminal's
+// settings from one open to the next).
+TEST(TerminalPort, InputAndOutputRateAreSetTogether)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> rates;  // set one after the other
+        bool reopenBeforeLast;
+    };
+    const Case cases[] = {
+        {"free, then standard", {14400, 9600}, false},
+        {"free, then standard on the next open", {14400, 9600}, true},
+        {"standard, then free", {9600, 14400}, false},
+        {"free, then another free", {14400, 31250}, false},
+        {"115200 typed digit by digit", {1, 11, 115, 1152, 11520, 115200}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnPty pty;
+        ASSERT_FALSE(pty.path.empty());
+        auto port = OpenTerminalPort(pty.path);
+        ASSERT_NE(port, nullptr);
+        for (std::size_t i = 0; i < c.rates.size(); ++i) {
+            if (c.reopenBeforeLast && i + 1 == c.rates.size()) {
+                port.reset();
+                port = OpenTerminalPort(pty.path);
+                ASSERT_NE(port, nullptr);
+            }
+            ASSERT_TRUE(port->SetLineSettings({c.rates[i], 'N', 8, platform::StopBits::One})) << c.rates[i];
+            // The master side reads the settings of its slave.
+            const auto rates = platform::TerminalBaudRates(pty.master);
+            ASSERT_TRUE(rates);
+            EXPECT_EQ(rates->input, c.rates[i]);
+            EXPECT_EQ(rates->output, c.rates[i]);
+        }
+    }
 }
