@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -58,7 +57,7 @@ void OnUserChoice(QComboBox* box, QObject* context, H handler)
 
 }  // namespace
 
-TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), page_(page)
+TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form)
 {
     setObjectName("YtPage");
     DecimalSeparator = SystemDecimalSeparator();
@@ -152,7 +151,6 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     connect(yttimer, &QTimer::timeout, this, [this] { Guarded([this] { yttimerTimer(); }); });
     connect(Kopieren1, &QAction::triggered, this, [this] { Guarded([this] { form_.Kopieren1Click(); }); });
     connect(KopierenalsText1, &QAction::triggered, this, [this] { Guarded([this] { KopierenalsText1Click(); }); });
-    page->installEventFilter(this);
 }
 
 void TYtPage::FormCreateStep()
@@ -163,14 +161,6 @@ void TYtPage::FormCreateStep()
 }
 
 void TYtPage::FormDestroyStep() { Recorder.Free(); }
-
-bool TYtPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // Segments drawn while the page was hidden may have gone through another
-    // diagram's ranges; showing the page draws the whole record again.
-    if (watched == page_ && event->type() == QEvent::Show) YTDiagram->Invalidate();
-    return QObject::eventFilter(watched, event);
-}
 
 recorders::YTPlotContext TYtPage::PlotContext() const
 {

@@ -168,6 +168,16 @@ int TDefDiagram::YPixel(double v) const
 
 void TDefDiagram::Paint() { PaintOn(Canvas()); }
 
+void TDefDiagram::showEvent(QShowEvent* event)
+{
+    GraphicControl::showEvent(event);
+    // While hidden, its users may have drawn through another diagram's scale,
+    // and what they draw next must go through this one's: a full repaint
+    // gives both, as a window system repaints what it shows.
+    PaintFromEvent();
+    update();
+}
+
 void TDefDiagram::PaintOn(platform::Canvas& canvas)
 {
     const PaintScope scope(*this, canvas);

@@ -19,6 +19,7 @@
 #include "support/windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -218,6 +220,44 @@ TEST_F(XYWindow, CursorIsErasedWithXorRestoringThePictureBitForBit)
     EXPECT_EQ(diagram().Canvas().Image(), empty);
     xy().xytimerTimer();
     EXPECT_EQ(diagram().Canvas().Image(), withA);
+}
+
+TEST_F(XYWindow, ShownAfterTheYtPageTheDiagramIsRepaintedAndTheCursorFollowsItsOwnScale)
+{
+    auto sios = Connect(SimKind::Sios, hwSios, 19200);
+    form->show();
+    form->SetActivePage(form->TabSheet4);
+    QApplication::processEvents();
+    form->SetActivePage(form->TabSheet3);
+    QApplication::processEvents();
+    // Recorded and drawn while the Y-t diagram, painted last, holds the shared scale.
+    xy().xystart->setValue(0);
+    for (const int a : {51, 153, 204}) {
+        sios->analog = {a, 102, 0, 0};
+        xy().xytimerTimer();
+    }
+    ASSERT_EQ(xy().Recorder()->Count(), 3);
+
+    form->SetActivePage(form->TabSheet4);
+    QApplication::processEvents();
+    const QImage shown = diagram().Canvas().Image().copy();
+    diagram().Repaint();
+    EXPECT_EQ(shown, diagram().Canvas().Image());
+
+    sios->analog = {51, 153, 0, 0};  // 1 V, 3 V
+    xy().xytimerTimer();
+    const QImage live = diagram().Canvas().Image().copy();
+    diagram().Repaint();
+    const QImage withoutCursor = diagram().Canvas().Image().copy();
+    diagram().GetCanvas().Pen().Mode = pmXor;
+    diagram().DrawPoint(1, 3);
+    diagram().GetCanvas().Pen().Mode = pmCopy;
+    EXPECT_EQ(diagram().Canvas().Image(), live);
+    // The diamond's corners where this diagram's own 0..5 V axes put 1 V, 3 V.
+    const int w = diagram().width() - 90, h = diagram().height() - 80;
+    const int px = 60 + int(std::nearbyint(w / 5.0)), py = 30 + h - int(std::nearbyint(h * 3 / 5.0));
+    for (const QPoint corner : {QPoint(px, py - 4), QPoint(px + 4, py), QPoint(px, py + 4), QPoint(px - 4, py)})
+        EXPECT_NE(live.pixel(corner), withoutCursor.pixel(corner)) << corner.x() << "," << corner.y();
 }
 
 TEST_F(XYWindow, ChannelChoiceSetsTheVoltRangesOfTheDevice)
