@@ -129,7 +129,7 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     LabelY->setGeometry(266, 40, 60, 16);
     for (QLabel* l : {LabelX, LabelY}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    xycolor = new TColorBox(xypanel);
+    xycolor = new TColorBox(xypanel, TColorBox::kAllColors | TColorBox::cbIncludeDefault | TColorBox::cbCustomColor);
     xycolor->setObjectName("xycolor");
     xycolor->setGeometry(334, 4, 92, 21);
     xycolor->SetSelected(clNavy);

@@ -3,6 +3,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/controls/DefDiagram.h"
 #include "measure/velmora.h"
+#include "measure/velmora_bit.h"
 #include "measure/velmora_defs.h"
 #include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
@@ -15,6 +16,7 @@
 #include "support/deffiles.h"
 #include "support/fakefiledialog.h"
 #include "support/qtapp.h"
+#include "support/recordingcanvas.h"
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
 
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +308,46 @@ TEST_F(XYWindow, ColoursOfTheDiagramAndThePenThroughTheColourBoxMenu)
     xy().xycolor->SetSelected(clTeal);
     xy().xycolorChange();
     EXPECT_EQ(diagram().Color(), clTeal);
+}
+
+TEST_F(XYWindow, TheCustomColourEntryGivesTheCurveTheChoosersColourAndACancelKeepsTheColour)
+{
+    // The default and the custom entries are this page's alone.
+    EXPECT_EQ(xy().xycolor->ColorNames(0).toStdString(), "Benutzerdefiniert...");
+    EXPECT_GE(xy().xycolor->IndexOfColor(clDefault), 0);
+    for (const TColorBox* box : {form->YtPage->ytcolor, form->BitPage->ddcolor}) {
+        EXPECT_EQ(box->IndexOfColor(clDefault), -1) << box->objectName().toStdString();
+        EXPECT_EQ(box->findText("Benutzerdefiniert..."), -1) << box->objectName().toStdString();
+    }
+
+    std::optional<TColor> answer = RGB(12, 34, 56);
+    std::vector<TColor> asked;
+    const ColorChooser before = SetColorChooser([&](TColor initial, QWidget*) {
+        asked.push_back(initial);
+        return answer;
+    });
+    xy().StiftA1->trigger();
+    QTest::keyClick(xy().xycolor, Qt::Key_Home);  // the user picks the custom entry
+    EXPECT_EQ(xy().Recorder()->PenColor, RGB(12, 34, 56));
+    auto sios = Connect(SimKind::Sios, hwSios, 19200);
+    xy().xystart->setValue(0);
+    for (const int a : {51, 102}) {
+        sios->analog = {a, a, 0, 0};
+        xy().xytimerTimer();
+    }
+    testsupport::RecordingCanvas canvas;
+    diagram().PaintOn(canvas);
+    ASSERT_FALSE(canvas.Lines().empty());
+    EXPECT_EQ(canvas.Lines().back().pen.Color, RGB(12, 34, 56));
+
+    QTest::keyClick(xy().xycolor, Qt::Key_Down);  // "Black"
+    EXPECT_EQ(xy().Recorder()->PenColor, clBlack);
+    answer = std::nullopt;
+    QTest::keyClick(xy().xycolor, Qt::Key_Home);
+    SetColorChooser(before);
+    EXPECT_EQ(asked, (std::vector<TColor>{clYellow, clBlack}));
+    EXPECT_EQ(xy().Recorder()->PenColor, clBlack);
+    EXPECT_EQ(xy().xycolor->Selected(), clBlack);
 }
 
 TEST_F(XYWindow, DefinitionMenusAreBoundToTheFourMeters)
