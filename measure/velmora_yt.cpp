@@ -38,12 +38,15 @@ private:
     TDefDiagram& diagram_;
 };
 
-QComboBox* DropDownList(QWidget* parent, const char* name, int x, int width)
+// The bottom bar's two rows: the run's controls, then the colours.
+constexpr int kRunRow = 4, kColourRow = 29, kBarHeight = 54;
+
+QComboBox* DropDownList(QWidget* parent, const char* name, int row)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
-    box->setGeometry(x, 13, width, 21);
+    box->setGeometry(0, row, 0, 21);
     return box;
 }
 
@@ -84,9 +87,9 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form)
     YTBar = new QFrame;
     YTBar->setObjectName("YTBar");
     YTBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    YTBar->setMinimumHeight(47);
+    YTBar->setMinimumHeight(kBarHeight);
     YTSplitter = RecorderSplitter(page, "YTSplitter", YTDiagram, YTBar);
-    YTSplitter->setSizes({1000, 47});
+    YTSplitter->setSizes({1000, kBarHeight});
 
     ytstart = new TTrackBar(Qt::Vertical, YTBar);
     ytstart->setObjectName("ytstart");
@@ -98,29 +101,31 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form)
     ytstart->setInvertedControls(true);
     ytstart->setValue(1);
     ytstart->Tag = 1;
-    ytstart->setGeometry(2, 3, 20, 41);
+    ytstart->setGeometry(2, 3, 20, kBarHeight - 6);
 
-    Timeyt = DropDownList(YTBar, "Timeyt", 23, 96);
+    Timeyt = DropDownList(YTBar, "Timeyt", kRunRow);
     for (const auto& row : recorders::kRunTable) Timeyt->addItem(QString::fromLatin1(row.Text));
     Timeyt->setCurrentIndex(3);
 
-    ytchannel = DropDownList(YTBar, "ytchannel", 121, 98);
+    ytchannel = DropDownList(YTBar, "ytchannel", kRunRow);
     for (const char* item : recorders::kYTChannelItems) ytchannel->addItem(QString::fromLatin1(item));
     ytchannel->setCurrentIndex(0);
 
     YTDauer = new QCheckBox(QString::fromUtf8("&Dauer"), YTBar);
     YTDauer->setObjectName("YTDauer");
     YTDauer->setChecked(false);
-    YTDauer->setGeometry(223, 15, 51, 17);
+    YTDauer->setGeometry(0, kRunRow + 2, 0, 17);
 
     ytcolor = new TColorBox(YTBar);
     ytcolor->setObjectName("ytcolor");
-    ytcolor->setGeometry(274, 13, 64, 21);
+    ytcolor->setGeometry(0, kColourRow, 0, 21);
     ytcolor->SetSelected(clNavy);
 
-    ytcolorsel = DropDownList(YTBar, "ytcolorsel", 340, 92);
+    ytcolorsel = DropDownList(YTBar, "ytcolorsel", kColourRow);
     for (const char* item : kColorElements) ytcolorsel->addItem(QString::fromUtf8(item));
     ytcolorsel->setCurrentIndex(0);
+    SideBySide(24, {Timeyt, ytchannel, YTDauer});
+    SideBySide(24, {ytcolor, ytcolorsel});
 
     ytmemo = new QPlainTextEdit(page);
     ytmemo->setObjectName("ytmemo");
