@@ -171,9 +171,9 @@ void TDefDiagram::Paint() { PaintOn(Canvas()); }
 void TDefDiagram::showEvent(QShowEvent* event)
 {
     GraphicControl::showEvent(event);
-    // While hidden, its users may have drawn through another diagram's scale,
-    // and what they draw next must go through this one's: a full repaint
-    // gives both, as a window system repaints what it shows.
+    // While hidden, its users may have drawn through another diagram's scale.
+    // A full repaint rebuilds the picture from their data and makes this
+    // diagram's scale the shared one for what they draw next.
     PaintFromEvent();
     update();
 }
