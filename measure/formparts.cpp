@@ -23,6 +23,17 @@ QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y)
     return l;
 }
 
+int SideBySide(int x, std::initializer_list<QWidget*> controls, int gap)
+{
+    int right = x;
+    for (QWidget* control : controls) {
+        control->setGeometry(x, control->y(), control->minimumSizeHint().width(), control->height());
+        right = x + control->width();
+        x = right + gap;
+    }
+    return right;
+}
+
 QSplitter* RecorderSplitter(QWidget* page, const char* name, QWidget* diagram, QWidget* bar)
 {
     auto* splitter = new QSplitter(Qt::Vertical, page);

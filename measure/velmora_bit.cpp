@@ -55,8 +55,10 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     dddiagram->SetYdiv(1);
     dddiagram->OnPainted = [this](TDefDiagram*) { dddiagramPainted(); };
 
-    Panel12 = Panel(nullptr, "Panel12", 0, 0, 430, 53);
-    Panel12->setMinimumHeight(53);
+    // Two rows: the run's controls, then the colours.
+    constexpr int kRunRow = 4, kColourRow = 29, kBarHeight = 54;
+    Panel12 = Panel(nullptr, "Panel12", 0, 0, 430, kBarHeight);
+    Panel12->setMinimumHeight(kBarHeight);
     Splitter4 = RecorderSplitter(page, "Splitter4", dddiagram, Panel12);
 
     // Vertical, 0 (running) at the top as the class library's track bar has it.
@@ -68,24 +70,24 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     ddstart->setInvertedControls(true);
     ddstart->setValue(1);
     ddstart->Tag = 1;
-    ddstart->setGeometry(6, 4, 22, 45);
+    ddstart->setGeometry(6, 4, 22, kBarHeight - 8);
     QObject::connect(ddstart, &TTrackBar::valueChanged, ddstart, [this](int) { Guarded([this] { ddstartChange(); }); });
-    Label13 = Label(Panel12, "Label13", "Start", 30, 18);
+    Label13 = Label(Panel12, "Label13", "Start", 30, 21);
 
     timedd = new QComboBox(Panel12);
     timedd->setObjectName("timedd");
     for (const recorders::RunRow& row : recorders::kRunTable) timedd->addItem(QString::fromLatin1(row.Text));
     timedd->setCurrentIndex(-1);  // the form selects no item
-    timedd->setGeometry(62, 16, 100, 21);
+    timedd->setGeometry(0, kRunRow, 0, 21);
     QObject::connect(timedd, &QComboBox::activated, timedd, [this](int) { Guarded([this] { timeddChange(); }); });
 
     bitdauer = new QCheckBox(QString::fromUtf8("&Dauer"), Panel12);
     bitdauer->setObjectName("bitdauer");
-    bitdauer->setGeometry(168, 18, 60, 17);
+    bitdauer->setGeometry(0, kRunRow + 2, 0, 17);
 
     ddcolor = new TColorBox(Panel12);
     ddcolor->setObjectName("ddcolor");
-    ddcolor->setGeometry(232, 16, 100, 21);
+    ddcolor->setGeometry(0, kColourRow, 0, 21);
     ddcolor->SetSelected(clNavy);
     ddcolor->OnChange = [this](TColorBox*) { Guarded([this] { colorddChange(); }); };
 
@@ -93,7 +95,10 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     ddcolorsel->setObjectName("ddcolorsel");
     for (const char* item : {"Hintergrund", "Stift", "Gitter", "Schrift"}) ddcolorsel->addItem(QString::fromUtf8(item));
     ddcolorsel->setCurrentIndex(0);
-    ddcolorsel->setGeometry(338, 16, 88, 21);
+    ddcolorsel->setGeometry(0, kColourRow, 0, 21);
+    const int rows = Label13->x() + Label13->width() + 4;
+    SideBySide(rows, {timedd, bitdauer});
+    SideBySide(rows, {ddcolor, ddcolorsel});
     QObject::connect(ddcolorsel, &QComboBox::activated, ddcolorsel, [this](int) { Guarded([this] { ddcolorselChange(); }); });
 
     ddmemo = new platform::TextBox(Panel12);

@@ -39,12 +39,13 @@ int IntervalOf(int item)
     }
 }
 
-QComboBox* DropDown(QWidget* parent, const char* name, std::initializer_list<const char*> items, int x, int y, int w)
+// A drop-down list on the row at y; its column and width come with the rest of its row.
+QComboBox* DropDown(QWidget* parent, const char* name, std::initializer_list<const char*> items, int y)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     for (const char* item : items) box->addItem(QString::fromUtf8(item));
-    box->setGeometry(x, y, w, 21);
+    box->setGeometry(0, y, 0, 21);
     return box;
 }
 
@@ -92,12 +93,12 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     xydiagram->SetYmax(5);
     xydiagram->OnPainted = [this](TDefDiagram*) { xydiagramPainted(); };
 
-    xypanel = Panel(nullptr, "xypanel", 0, 0, 430, 81);
+    constexpr int kPanelWidth = 430;
+    xypanel = Panel(nullptr, "xypanel", 0, 0, kPanelWidth, 81);
     xypanel->setMinimumHeight(81);
     SplitterXY = RecorderSplitter(page, "SplitterXY", xydiagram, xypanel);
 
-    xytime = DropDown(xypanel, "xytime", {kIntervals[0], kIntervals[1], kIntervals[2], kIntervals[3], kIntervals[4]},
-                      6, 4, 105);
+    xytime = DropDown(xypanel, "xytime", {kIntervals[0], kIntervals[1], kIntervals[2], kIntervals[3], kIntervals[4]}, 4);
     xytime->setToolTip(QString::fromUtf8("Messfolge"));
     QObject::connect(xytime, &QComboBox::activated, xytime, [this](int) { Guarded([this] { xytimeChange(); }); });
 
@@ -114,10 +115,10 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     QObject::connect(xystart, &TTrackBar::valueChanged, xystart, [this](int) { Guarded([this] { xystartChange(); }); });
     Label14 = Label(xypanel, "Label14", "Start/Stop", 36, 44);
 
-    LabelXAchse = Label(xypanel, "Label15", "X-Achse:", 122, 8);
-    LabelYAchse = Label(xypanel, "Label16", "Y-Achse:", 122, 40);
-    ComboBoxXYX = DropDown(xypanel, "ComboBoxXYX", {kInputs[0], kInputs[1], kInputs[2], kInputs[3]}, 172, 4, 90);
-    ComboBoxXYY = DropDown(xypanel, "ComboBoxXYY", {kInputs[0], kInputs[1], kInputs[2], kInputs[3]}, 172, 36, 90);
+    LabelXAchse = Label(xypanel, "Label15", "X-Achse:", 0, 8);
+    LabelYAchse = Label(xypanel, "Label16", "Y-Achse:", 0, 40);
+    ComboBoxXYX = DropDown(xypanel, "ComboBoxXYX", {kInputs[0], kInputs[1], kInputs[2], kInputs[3]}, 4);
+    ComboBoxXYY = DropDown(xypanel, "ComboBoxXYY", {kInputs[0], kInputs[1], kInputs[2], kInputs[3]}, 36);
     ComboBoxXYX->setCurrentIndex(0);
     ComboBoxXYY->setCurrentIndex(1);
     for (QComboBox* box : {ComboBoxXYX, ComboBoxXYY})
@@ -126,23 +127,33 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     LabelX->setObjectName("LabelX");
     LabelY = new QLabel(xypanel);
     LabelY->setObjectName("LabelY");
-    LabelX->setGeometry(266, 8, 60, 16);
-    LabelY->setGeometry(266, 40, 60, 16);
+    LabelX->setGeometry(0, 8, 0, 16);
+    LabelY->setGeometry(0, 40, 0, 16);
     for (QLabel* l : {LabelX, LabelY}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    xycolor = new TColorBox(xypanel);
+    xycolor = new TColorBox(xypanel, TColorBox::kAllColors | TColorBox::cbIncludeDefault | TColorBox::cbCustomColor);
     xycolor->setObjectName("xycolor");
-    xycolor->setGeometry(334, 4, 92, 21);
+    xycolor->setGeometry(0, 4, 0, 21);
     xycolor->SetSelected(clNavy);
     xycolor->setToolTip(QString::fromUtf8("Auswahlmenü..."));
     xycolor->OnChange = [this](TColorBox*) { Guarded([this] { xycolorChange(); }); };
     xybar = new QProgressBar(xypanel);
     xybar->setObjectName("xybar");
-    xybar->setGeometry(334, 40, 92, 16);
+    xybar->setGeometry(0, 40, 0, 16);
     xybar->setTextVisible(false);
     xybar->setRange(0, 100);
     xybar->setValue(0);
     xybar->setToolTip(QString::fromUtf8("Messdatenspeicher"));
+
+    // Every choice reads whole: the interval, the inputs, and on the right the
+    // colour box above the memory bar; the two values take the room between.
+    const int axes = SideBySide(4, {xytime}) + 4;
+    SideBySide(axes, {LabelXAchse, ComboBoxXYX}, 3);
+    const int values = SideBySide(axes, {LabelYAchse, ComboBoxXYY}, 3) + 2;
+    const int colours = kPanelWidth - xycolor->minimumSizeHint().width();
+    for (QWidget* w : {static_cast<QWidget*>(xycolor), static_cast<QWidget*>(xybar)})
+        w->setGeometry(colours, w->y(), kPanelWidth - colours, w->height());
+    for (QLabel* l : {LabelX, LabelY}) l->setGeometry(values, l->y(), colours - 4 - values, l->height());
 
     xymemo = new platform::TextBox(xypanel);
     xymemo->setObjectName("xymemo");

@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -40,12 +39,15 @@ private:
     TDefDiagram& diagram_;
 };
 
-QComboBox* DropDownList(QWidget* parent, const char* name, int x, int width)
+// The bottom bar's two rows: the run's controls, then the colours.
+constexpr int kRunRow = 4, kColourRow = 29, kBarHeight = 54;
+
+QComboBox* DropDownList(QWidget* parent, const char* name, int row)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     box->setEditable(false);
-    box->setGeometry(x, 13, width, 21);
+    box->setGeometry(0, row, 0, 21);
     return box;
 }
 
@@ -59,7 +61,7 @@ void OnUserChoice(QComboBox* box, QObject* context, H handler)
 
 }  // namespace
 
-TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), page_(page)
+TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form)
 {
     setObjectName("YtPage");
     DecimalSeparator = SystemDecimalSeparator();
@@ -86,9 +88,9 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     YTBar = new QFrame;
     YTBar->setObjectName("YTBar");
     YTBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    YTBar->setMinimumHeight(47);
+    YTBar->setMinimumHeight(kBarHeight);
     YTSplitter = RecorderSplitter(page, "YTSplitter", YTDiagram, YTBar);
-    YTSplitter->setSizes({1000, 47});
+    YTSplitter->setSizes({1000, kBarHeight});
 
     ytstart = new TTrackBar(Qt::Vertical, YTBar);
     ytstart->setObjectName("ytstart");
@@ -100,29 +102,31 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     ytstart->setInvertedControls(true);
     ytstart->setValue(1);
     ytstart->Tag = 1;
-    ytstart->setGeometry(2, 3, 20, 41);
+    ytstart->setGeometry(2, 3, 20, kBarHeight - 6);
 
-    Timeyt = DropDownList(YTBar, "Timeyt", 23, 96);
+    Timeyt = DropDownList(YTBar, "Timeyt", kRunRow);
     for (const auto& row : recorders::kRunTable) Timeyt->addItem(QString::fromLatin1(row.Text));
     Timeyt->setCurrentIndex(3);
 
-    ytchannel = DropDownList(YTBar, "ytchannel", 121, 98);
+    ytchannel = DropDownList(YTBar, "ytchannel", kRunRow);
     for (const char* item : recorders::kYTChannelItems) ytchannel->addItem(QString::fromLatin1(item));
     ytchannel->setCurrentIndex(0);
 
     YTDauer = new QCheckBox(QString::fromUtf8("&Dauer"), YTBar);
     YTDauer->setObjectName("YTDauer");
     YTDauer->setChecked(false);
-    YTDauer->setGeometry(223, 15, 51, 17);
+    YTDauer->setGeometry(0, kRunRow + 2, 0, 17);
 
     ytcolor = new TColorBox(YTBar);
     ytcolor->setObjectName("ytcolor");
-    ytcolor->setGeometry(274, 13, 64, 21);
+    ytcolor->setGeometry(0, kColourRow, 0, 21);
     ytcolor->SetSelected(clNavy);
 
-    ytcolorsel = DropDownList(YTBar, "ytcolorsel", 340, 92);
+    ytcolorsel = DropDownList(YTBar, "ytcolorsel", kColourRow);
     for (const char* item : kColorElements) ytcolorsel->addItem(QString::fromUtf8(item));
     ytcolorsel->setCurrentIndex(0);
+    SideBySide(24, {Timeyt, ytchannel, YTDauer});
+    SideBySide(24, {ytcolor, ytcolorsel});
 
     ytmemo = new platform::TextBox(page);
     ytmemo->setObjectName("ytmemo");
@@ -153,7 +157,6 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form), pag
     connect(yttimer, &QTimer::timeout, this, [this] { Guarded([this] { yttimerTimer(); }); });
     connect(Kopieren1, &QAction::triggered, this, [this] { Guarded([this] { form_.Kopieren1Click(); }); });
     connect(KopierenalsText1, &QAction::triggered, this, [this] { Guarded([this] { KopierenalsText1Click(); }); });
-    page->installEventFilter(this);
 }
 
 void TYtPage::FormCreateStep()
@@ -164,14 +167,6 @@ void TYtPage::FormCreateStep()
 }
 
 void TYtPage::FormDestroyStep() { Recorder.Free(); }
-
-bool TYtPage::eventFilter(QObject* watched, QEvent* event)
-{
-    // Segments drawn while the page was hidden may have gone through another
-    // diagram's ranges; showing the page draws the whole record again.
-    if (watched == page_ && event->type() == QEvent::Show) YTDiagram->Invalidate();
-    return QObject::eventFilter(watched, event);
-}
 
 recorders::YTPlotContext TYtPage::PlotContext() const
 {

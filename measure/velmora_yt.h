@@ -66,12 +66,8 @@ public:
     void ytcolorChange();
     void KopierenalsText1Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     recorders::YTPlotContext PlotContext() const;
 
     TForm1& form_;
-    QWidget* page_;
 };

@@ -168,6 +168,16 @@ int TDefDiagram::YPixel(double v) const
 
 void TDefDiagram::Paint() { PaintOn(Canvas()); }
 
+void TDefDiagram::showEvent(QShowEvent* event)
+{
+    GraphicControl::showEvent(event);
+    // While hidden, its users may have drawn through another diagram's scale.
+    // A full repaint rebuilds the picture from their data and makes this
+    // diagram's scale the shared one for what they draw next.
+    PaintFromEvent();
+    update();
+}
+
 void TDefDiagram::PaintOn(platform::Canvas& canvas)
 {
     const PaintScope scope(*this, canvas);

@@ -12,7 +12,7 @@
 // A repainting setter paints into the control's picture and shows it in the
 // same call, also while the control is hidden, so OnPainted has run when the
 // setter returns. Invalidate (GraphicControl) repaints at the next paint
-// event instead.
+// event instead. A diagram that becomes visible repaints at once.
 #pragma once
 
 #include "measure/logic/DefDiagramScale.h"
@@ -108,6 +108,9 @@ public:
     // while the shared ranges are still 0, NaN and magnitudes from 2^63.
     int XPixel(double v) const;
     int YPixel(double v) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     class PaintScope;

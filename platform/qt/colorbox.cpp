@@ -2,9 +2,12 @@
 
 #include "platform/qt/canvas.h"
 
+#include <QColorDialog>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+
+#include <utility>
 
 using namespace platform;
 
@@ -54,6 +57,22 @@ constexpr NamedColor kSystem[] = {
     {clInfoBk, "InfoBk"},
 };
 
+constexpr const char* kCustomCaption = "Benutzerdefiniert...";
+constexpr int kCustomIndex = 0;
+
+ColorChooser& Chooser()
+{
+    static ColorChooser chooser;
+    return chooser;
+}
+
+std::optional<TColor> AskTheDesktop(TColor initial, QWidget* parent)
+{
+    const QColor color = QColorDialog::getColor(QColor::fromRgb(ToQRgb(initial)), parent);
+    if (!color.isValid()) return std::nullopt;
+    return FromQColor(color);
+}
+
 // A swatch framed in black, as the list draws it beside each name; the
 // entry for no colour shows an empty frame.
 QIcon Swatch(TColor color, QSize size)
@@ -68,10 +87,17 @@ QIcon Swatch(TColor color, QSize size)
 
 }  // namespace
 
-TColorBox::TColorBox(QWidget* parent, int style) : QComboBox(parent)
+namespace platform {
+
+ColorChooser SetColorChooser(ColorChooser chooser) { return std::exchange(Chooser(), std::move(chooser)); }
+
+}  // namespace platform
+
+TColorBox::TColorBox(QWidget* parent, int style) : QComboBox(parent), custom_(style & cbCustomColor)
 {
     const QSize swatch(16, 10);
     setIconSize(swatch);
+    if (custom_) addItem(Swatch(clBlack, swatch), QString::fromUtf8(kCustomCaption), QVariant(int(clBlack)));
     auto add = [&](const NamedColor& c) {
         const QString name = QString::fromLatin1(c.name);
         addItem(Swatch(c.color, swatch), style & cbPrettyNames ? name : "cl" + name, QVariant(int(c.color)));
@@ -83,16 +109,67 @@ TColorBox::TColorBox(QWidget* parent, int style) : QComboBox(parent)
     if (style & cbSystemColors)
         for (const auto& c : kSystem) add(c);
     if (style & cbIncludeNone) add({clNone, "None"});
+    if (style & cbIncludeDefault) add({clDefault, "Default"});
     setMaxVisibleItems(16);
-    connect(this, &QComboBox::activated, this, [this](int) {
-        if (OnChange) OnChange(this);
-    });
+    connect(this, &QComboBox::activated, this, [this](int index) { Chosen(index); });
 }
 
 TColor TColorBox::Colors(int index) const { return itemData(index).toInt(); }
 
 TColor TColorBox::Selected() const { return currentIndex() < 0 ? clBlack : Colors(currentIndex()); }
 
-int TColorBox::IndexOfColor(TColor color) const { return findData(QVariant(int(color))); }
+int TColorBox::IndexOfColor(TColor color) const
+{
+    // The custom entry stands for whatever was chosen there, not for a name.
+    for (int i = custom_ ? kCustomIndex + 1 : 0; i < count(); ++i)
+        if (Colors(i) == color) return i;
+    return -1;
+}
 
-void TColorBox::SetSelected(TColor color) { setCurrentIndex(IndexOfColor(color)); }
+void TColorBox::SetSelected(TColor color)
+{
+    int index = IndexOfColor(color);
+    if (index < 0 && custom_) {
+        SetCustomColor(color);
+        index = kCustomIndex;
+    }
+    setCurrentIndex(index);
+}
+
+void TColorBox::SetCustomColor(TColor color)
+{
+    setItemData(kCustomIndex, QVariant(int(color)));
+    setItemIcon(kCustomIndex, Swatch(color, iconSize()));
+}
+
+void TColorBox::showPopup()
+{
+    beforeChoice_ = currentIndex();
+    QComboBox::showPopup();
+}
+
+void TColorBox::keyPressEvent(QKeyEvent* event)
+{
+    beforeChoice_ = currentIndex();
+    QComboBox::keyPressEvent(event);
+}
+
+void TColorBox::wheelEvent(QWheelEvent* event)
+{
+    beforeChoice_ = currentIndex();
+    QComboBox::wheelEvent(event);
+}
+
+void TColorBox::Chosen(int index)
+{
+    if (custom_ && index == kCustomIndex) {
+        const TColor shown = beforeChoice_ >= 0 ? Colors(beforeChoice_) : Colors(kCustomIndex);
+        const std::optional<TColor> color = (Chooser() ? Chooser() : AskTheDesktop)(shown, this);
+        if (!color) {
+            setCurrentIndex(beforeChoice_);
+            return;
+        }
+        SetCustomColor(*color);
+    }
+    if (OnChange) OnChange(this);
+}

@@ -61,6 +61,9 @@ public:
 protected:
     // Called after the parent's colour changed while ParentColor is set.
     virtual void ParentColorChanged() {}
+    // Paint now on behalf of one of Qt's events: an exception goes to the
+    // paint error handler, since none may cross the event loop.
+    void PaintFromEvent();
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -72,8 +75,6 @@ protected:
 
 private:
     void PaintCanvas();
-    // PaintCanvas for Qt's events: no exception may cross the event loop.
-    void PaintFromEvent();
 
     ImageCanvas canvas_;
     int paintCount_ = 0;

@@ -327,6 +327,28 @@ TEST_F(Diagram, InvalidateRepaintsAtTheNextPaintEventAndWhileHiddenWhenShown)
     EXPECT_EQ(painted, shown + 2);
 }
 
+TEST_F(Diagram, ADiagramThatComesIntoViewRepaintsAtOnceAndTakesTheSharedScale)
+{
+    diagram->SetXmax(10);
+    TDefDiagram other;
+    other.SetBounds(0, 0, 400, 300);
+    other.SetXmax(50);  // painted last: its scale is the shared one
+    ASSERT_NE(diagram->XPixel(10), R);
+
+    painted = 0;
+    diagram->show();
+    EXPECT_EQ(painted, 1);  // before any event is processed
+    EXPECT_EQ(diagram->XPixel(10), R);
+    QApplication::processEvents();
+    EXPECT_EQ(painted, 1);
+
+    other.SetXmax(40);
+    diagram->hide();
+    diagram->show();
+    EXPECT_EQ(painted, 2);
+    EXPECT_EQ(diagram->XPixel(10), R);
+}
+
 TEST_F(Diagram, AnErrorInARepaintFromTheEventLoopGoesToTheHandler)
 {
     std::vector<std::string> reported;

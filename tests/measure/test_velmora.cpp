@@ -1,11 +1,13 @@
 // The measurement window headless: start-up, the input/output poll with its
-// output mirror, the switches, the fall-back to simulation and pastes into
-// the text boxes.
+// output mirror, the switches, the fall-back to simulation, pastes into the
+// text boxes, and the recorders' bottom bars at the window's first size.
 #include "measure/controls/AMAdvLed.h"
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
 #include "measure/velmora.h"
+#include "measure/velmora_bit.h"
 #include "measure/velmora_xy.h"
+#include "measure/velmora_yt.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
@@ -14,10 +16,16 @@
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -66,7 +74,65 @@ protected:
 
 };
 
+// The width a closed combo box needs to show item `index` whole: its text,
+// the swatch of an entry that has one, and the style's frame and arrow.
+int WidthFor(const QComboBox& box, int index)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.frame = box.hasFrame();
+    option.iconSize = box.iconSize();
+    const QFontMetrics metrics = box.fontMetrics();
+    QSize contents(metrics.horizontalAdvance(box.itemText(index)), metrics.height());
+    if (!box.itemIcon(index).isNull()) contents.rwidth() += box.iconSize().width() + 4;
+    return box.style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &box).width();
+}
+
 }  // namespace
+
+TEST_F(Window, EveryChoiceInTheRecordersBottomBarsReadsWholeAtTheFirstSize)
+{
+    form->show();
+    struct Bar {
+        QWidget* page;
+        QWidget* bar;
+    };
+    const Bar bars[] = {
+        {form->TabSheet3, form->YtPage->YTBar},
+        {form->TabSheet4, form->XYPage->xypanel},
+        {form->TabSheet5, form->BitPage->Panel12},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.bar->objectName().toStdString());
+        form->SetActivePage(b.page);
+        QApplication::processEvents();
+        const QList<QComboBox*> boxes = b.bar->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
+        EXPECT_GE(boxes.size(), 3);
+        for (const QComboBox* box : boxes) {
+            int widest = 0;
+            for (int i = 1; i < box->count(); ++i)
+                if (WidthFor(*box, i) > WidthFor(*box, widest)) widest = i;
+            EXPECT_LE(WidthFor(*box, widest), box->width())
+                << box->objectName().toStdString() << ": " << box->itemText(widest).toStdString();
+        }
+
+        // Each control whole inside the bar and none on another.
+        std::vector<QWidget*> shown;
+        for (QWidget* w : b.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) shown.push_back(w);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QRect at = shown[i]->geometry();
+            EXPECT_TRUE(b.bar->contentsRect().contains(at)) << shown[i]->objectName().toStdString();
+            for (std::size_t k = i + 1; k < shown.size(); ++k)
+                EXPECT_FALSE(at.intersects(shown[k]->geometry()))
+                    << shown[i]->objectName().toStdString() << " " << shown[k]->objectName().toStdString();
+        }
+    }
+    // The X-Y values keep room for a 10 V range's highest reading.
+    for (const QLabel* value : {form->XYPage->LabelX, form->XYPage->LabelY})
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance("10,00"));
+}
 
 TEST_F(Window, StartsOnTheInputOutputPageWithAnEmptyStatusBar)
 {

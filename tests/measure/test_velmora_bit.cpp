@@ -15,6 +15,7 @@
 #include "support/windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -171,6 +172,34 @@ TEST_F(BitWindow, FailedReadingFallsBackAndTheRunGoesOn)
     EXPECT_EQ(dd().Recorder()->Count(), 1);
     TickAfter(20, 5);  // simulated
     EXPECT_EQ(dd().Recorder()->Count(), 2);
+}
+
+TEST_F(BitWindow, ARunGoesOnWhileTheYtPageIsShownAndIsRepaintedWhenThePageShows)
+{
+    TDefDiagram& d = *dd().dddiagram;
+    auto repainted = [&d] {
+        d.Repaint();
+        return d.Canvas().Image().copy();
+    };
+    form->show();
+    form->SetActivePage(form->TabSheet5);
+    QApplication::processEvents();
+    dd().ddstart->setValue(0);
+    for (int i = 0; i < 5; ++i) TickAfter(100, i);
+    QApplication::processEvents();  // the start's repaint is done
+    form->SetActivePage(form->TabSheet3);
+    QApplication::processEvents();
+    // Drawn while the Y-t diagram, painted last, holds the shared scale.
+    for (int i = 5; i < 60; ++i) TickAfter(100, (i * 37) & 0xFF);
+
+    form->SetActivePage(form->TabSheet5);
+    QApplication::processEvents();
+    const QImage shown = d.Canvas().Image().copy();
+    EXPECT_EQ(shown, repainted());
+    for (int i : {0xFF, 0, 0xAA}) TickAfter(100, i);
+    ASSERT_TRUE(dd().ddtimer->isActive());
+    const QImage live = d.Canvas().Image().copy();
+    EXPECT_EQ(live, repainted());
 }
 
 TEST_F(BitWindow, PenColourRepaintsOnlyWhileStopped)

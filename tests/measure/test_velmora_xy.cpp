@@ -3,6 +3,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/controls/DefDiagram.h"
 #include "measure/velmora.h"
+#include "measure/velmora_bit.h"
 #include "measure/velmora_defs.h"
 #include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
@@ -15,10 +16,12 @@
 #include "support/deffiles.h"
 #include "support/fakefiledialog.h"
 #include "support/qtapp.h"
+#include "support/recordingcanvas.h"
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -29,9 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +225,44 @@ TEST_F(XYWindow, CursorIsErasedWithXorRestoringThePictureBitForBit)
     EXPECT_EQ(diagram().Canvas().Image(), withA);
 }
 
+TEST_F(XYWindow, ShownAfterTheYtPageTheDiagramIsRepaintedAndTheCursorFollowsItsOwnScale)
+{
+    auto sios = Connect(SimKind::Sios, hwSios, 19200);
+    form->show();
+    form->SetActivePage(form->TabSheet4);
+    QApplication::processEvents();
+    form->SetActivePage(form->TabSheet3);
+    QApplication::processEvents();
+    // Recorded and drawn while the Y-t diagram, painted last, holds the shared scale.
+    xy().xystart->setValue(0);
+    for (const int a : {51, 153, 204}) {
+        sios->analog = {a, 102, 0, 0};
+        xy().xytimerTimer();
+    }
+    ASSERT_EQ(xy().Recorder()->Count(), 3);
+
+    form->SetActivePage(form->TabSheet4);
+    QApplication::processEvents();
+    const QImage shown = diagram().Canvas().Image().copy();
+    diagram().Repaint();
+    EXPECT_EQ(shown, diagram().Canvas().Image());
+
+    sios->analog = {51, 153, 0, 0};  // 1 V, 3 V
+    xy().xytimerTimer();
+    const QImage live = diagram().Canvas().Image().copy();
+    diagram().Repaint();
+    const QImage withoutCursor = diagram().Canvas().Image().copy();
+    diagram().GetCanvas().Pen().Mode = pmXor;
+    diagram().DrawPoint(1, 3);
+    diagram().GetCanvas().Pen().Mode = pmCopy;
+    EXPECT_EQ(diagram().Canvas().Image(), live);
+    // The diamond's corners where this diagram's own 0..5 V axes put 1 V, 3 V.
+    const int w = diagram().width() - 90, h = diagram().height() - 80;
+    const int px = 60 + int(std::nearbyint(w / 5.0)), py = 30 + h - int(std::nearbyint(h * 3 / 5.0));
+    for (const QPoint corner : {QPoint(px, py - 4), QPoint(px + 4, py), QPoint(px, py + 4), QPoint(px - 4, py)})
+        EXPECT_NE(live.pixel(corner), withoutCursor.pixel(corner)) << corner.x() << "," << corner.y();
+}
+
 TEST_F(XYWindow, ChannelChoiceSetsTheVoltRangesOfTheDevice)
 {
     State().hardwareType = hwMbad210;
@@ -265,6 +308,46 @@ TEST_F(XYWindow, ColoursOfTheDiagramAndThePenThroughTheColourBoxMenu)
     xy().xycolor->SetSelected(clTeal);
     xy().xycolorChange();
     EXPECT_EQ(diagram().Color(), clTeal);
+}
+
+TEST_F(XYWindow, TheCustomColourEntryGivesTheCurveTheChoosersColourAndACancelKeepsTheColour)
+{
+    // The default and the custom entries are this page's alone.
+    EXPECT_EQ(xy().xycolor->ColorNames(0).toStdString(), "Benutzerdefiniert...");
+    EXPECT_GE(xy().xycolor->IndexOfColor(clDefault), 0);
+    for (const TColorBox* box : {form->YtPage->ytcolor, form->BitPage->ddcolor}) {
+        EXPECT_EQ(box->IndexOfColor(clDefault), -1) << box->objectName().toStdString();
+        EXPECT_EQ(box->findText("Benutzerdefiniert..."), -1) << box->objectName().toStdString();
+    }
+
+    std::optional<TColor> answer = RGB(12, 34, 56);
+    std::vector<TColor> asked;
+    const ColorChooser before = SetColorChooser([&](TColor initial, QWidget*) {
+        asked.push_back(initial);
+        return answer;
+    });
+    xy().StiftA1->trigger();
+    QTest::keyClick(xy().xycolor, Qt::Key_Home);  // the user picks the custom entry
+    EXPECT_EQ(xy().Recorder()->PenColor, RGB(12, 34, 56));
+    auto sios = Connect(SimKind::Sios, hwSios, 19200);
+    xy().xystart->setValue(0);
+    for (const int a : {51, 102}) {
+        sios->analog = {a, a, 0, 0};
+        xy().xytimerTimer();
+    }
+    testsupport::RecordingCanvas canvas;
+    diagram().PaintOn(canvas);
+    ASSERT_FALSE(canvas.Lines().empty());
+    EXPECT_EQ(canvas.Lines().back().pen.Color, RGB(12, 34, 56));
+
+    QTest::keyClick(xy().xycolor, Qt::Key_Down);  // "Black"
+    EXPECT_EQ(xy().Recorder()->PenColor, clBlack);
+    answer = std::nullopt;
+    QTest::keyClick(xy().xycolor, Qt::Key_Home);
+    SetColorChooser(before);
+    EXPECT_EQ(asked, (std::vector<TColor>{clYellow, clBlack}));
+    EXPECT_EQ(xy().Recorder()->PenColor, clBlack);
+    EXPECT_EQ(xy().xycolor->Selected(), clBlack);
 }
 
 TEST_F(XYWindow, DefinitionMenusAreBoundToTheFourMeters)

@@ -341,6 +341,40 @@ TEST_F(YtWindow, ARunGoesOnOnAnotherPageAndTheRecordIsRedrawnWhenThePageShows)
     EXPECT_EQ(yt->YTDiagram->PaintCount(), paints + 1);
 }
 
+TEST_F(YtWindow, ARunGoesOnWhileTheXYPageIsShownAndIsRepaintedWhenThePageShows)
+{
+    TDefDiagram& d = *yt->YTDiagram;
+    auto repainted = [&d] {
+        d.Repaint();
+        return d.Canvas().Image().copy();
+    };
+    form->show();
+    form->SetActivePage(form->TabSheet3);
+    QApplication::processEvents();
+    yt->ytstart->SetPosition(0);
+    for (int i = 0; i < 5; ++i) Tick(100);
+    QApplication::processEvents();  // the start's repaint is done
+    form->SetActivePage(form->TabSheet4);
+    QApplication::processEvents();
+    // Drawn while the X-Y diagram, painted last, holds the shared scale.
+    for (int i = 0; i < 30; ++i) {
+        Tick(100);
+        form->XYPage->xytimerTimer();
+    }
+
+    form->SetActivePage(form->TabSheet3);
+    QApplication::processEvents();
+    const QImage shown = d.Canvas().Image().copy();
+    EXPECT_EQ(shown, repainted());
+    for (int i = 0; i < 3; ++i) {
+        Tick(100);
+        form->XYPage->xytimerTimer();
+    }
+    ASSERT_TRUE(yt->yttimer->isActive());
+    const QImage live = d.Canvas().Image().copy();
+    EXPECT_EQ(live, repainted());
+}
+
 TEST_F(YtWindow, PictureCopyIsTheWholeClientAreaWithTheShownPageAndTheStatusBar)
 {
     form->show();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using namespace platform;
 
 TEST(ColorBox, StandardExtendedSystemColoursAndNoneInThatOrder)
@@ -71,4 +74,77 @@ TEST(ColorBox, AChoiceByTheUserRunsOnChange)
     QTest::keyClick(&box, Qt::Key_Down);  // the next entry, as the keyboard chooses
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(seen, clPurple);
+}
+
+TEST(ColorBox, CustomAndDefaultEntriesOnlyWhereTheFlagsAskForThem)
+{
+    testsupport::QtApp();
+    struct Case {
+        int style;
+        int count;
+        const char* first;
+        const char* last;
+    };
+    const Case cases[] = {
+        {TColorBox::kAllColors, 46, "Black", "None"},
+        {TColorBox::kAllColors | TColorBox::cbIncludeDefault, 47, "Black", "Default"},
+        {TColorBox::kAllColors | TColorBox::cbCustomColor, 47, "Benutzerdefiniert...", "None"},
+        {TColorBox::kAllColors | TColorBox::cbIncludeDefault | TColorBox::cbCustomColor, 48, "Benutzerdefiniert...",
+         "Default"},
+        {TColorBox::cbStandardColors | TColorBox::cbIncludeDefault, 17, "clBlack", "clDefault"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        TColorBox box(nullptr, c.style);
+        ASSERT_EQ(box.ColorCount(), c.count);
+        EXPECT_EQ(box.ColorNames(0).toStdString(), c.first);
+        EXPECT_EQ(box.ColorNames(c.count - 1).toStdString(), c.last);
+        EXPECT_EQ(box.IndexOfColor(clDefault) >= 0, (c.style & TColorBox::cbIncludeDefault) != 0);
+    }
+}
+
+TEST(ColorBox, AColourTheListLacksBecomesTheCustomEntrysAndANamedOneKeepsItsEntry)
+{
+    testsupport::QtApp();
+    TColorBox box(nullptr, TColorBox::kAllColors | TColorBox::cbCustomColor);
+    EXPECT_EQ(box.Colors(0), clBlack);
+    box.SetSelected(RGB(1, 2, 3));
+    EXPECT_EQ(box.currentIndex(), 0);
+    EXPECT_EQ(box.Selected(), RGB(1, 2, 3));
+    box.SetSelected(clBlack);  // the named entry, not the custom one
+    EXPECT_EQ(box.currentIndex(), 1);
+    EXPECT_EQ(box.IndexOfColor(RGB(1, 2, 3)), -1);
+}
+
+TEST(ColorBox, TheCustomEntryTakesTheChoosersColourAndACancelGoesBack)
+{
+    testsupport::QtApp();
+    struct Case {
+        std::optional<TColor> answer;
+        TColor selected;
+        int index;
+        int changes;
+    };
+    const Case cases[] = {
+        {RGB(10, 20, 30), RGB(10, 20, 30), 0, 1},
+        {std::nullopt, clNavy, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.changes);
+        std::vector<TColor> asked;
+        const ColorChooser before = SetColorChooser([&](TColor initial, QWidget*) {
+            asked.push_back(initial);
+            return c.answer;
+        });
+        TColorBox box(nullptr, TColorBox::kAllColors | TColorBox::cbCustomColor);
+        box.SetSelected(clNavy);
+        int changes = 0;
+        box.OnChange = [&](TColorBox*) { ++changes; };
+        QTest::keyClick(&box, Qt::Key_Home);  // the first entry, as the keyboard chooses
+        SetColorChooser(before);
+        EXPECT_EQ(asked, std::vector<TColor>{clNavy});  // it starts from the colour shown
+        EXPECT_EQ(box.currentIndex(), c.index);
+        EXPECT_EQ(box.Selected(), c.selected);
+        EXPECT_EQ(changes, c.changes);
+    }
 }
