@@ -1,9 +1,24 @@
 // What the window, the recorders and program steps need of the measurement
-// interface in use. The hardware layer implements it; tests put fakes behind
-// it. Readings are negative on failure.
+// interface in use: its type code and the device routines. The hardware layer
+// implements them; tests put fakes behind the routines. Readings are negative
+// on failure.
 #pragma once
 
 #include <cstdint>
+
+// The device type codes; 2 and 512 are not used.
+enum THardwareType : std::int32_t {
+    hwNone = 0,
+    hwVavuvEva = 1,
+    hwSios = 4,
+    hwZelle = 8,
+    hwRsBox = 16,
+    hwCamface = 32,
+    hwVavuvEvaUsb = 64,
+    hwCControl = 128,
+    hwHygroUsb = 256,
+    hwMbad210 = 1024,
+};
 
 namespace velmhard {
 

@@ -15,19 +15,6 @@
 #include <memory>
 #include <string>
 
-enum THardwareType : std::int32_t {
-    hwNone = 0,
-    hwVavuvEva = 1,
-    hwSios = 4,
-    hwZelle = 8,
-    hwRsBox = 16,
-    hwCamface = 32,
-    hwVavuvEvaUsb = 64,
-    hwCControl = 128,
-    hwHygroUsb = 256,
-    hwMbad210 = 1024,
-};
-
 // Serial layer and timing.
 // False when any step of the open fails; the port open before is closed anyway.
 bool OpenSerialPort(const std::string& settings);

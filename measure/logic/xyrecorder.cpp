@@ -6,9 +6,6 @@ namespace xyrec {
 
 namespace {
 
-constexpr std::int32_t hwZelle = 8;
-constexpr std::int32_t hwMbad210 = 1024;
-
 std::string VoltCaption(int input) { return "U" + std::to_string(input) + " in Volt"; }
 
 }  // namespace

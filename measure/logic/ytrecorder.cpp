@@ -42,7 +42,6 @@ double PlotValue(const TYTSample& sample, int group, int item, const YTPlotConte
 
 YTYAxis YAxisFor(int item, const YTPlotContext& context, std::int32_t hardwareType)
 {
-    constexpr std::int32_t hwZelle = 8, hwMbad210 = 1024;
     YTYAxis axis;
     for (int g = 0; g < 4; ++g)
         if (item == SingleItem(g) && context.defs[std::size_t(g)]) {
