@@ -49,12 +49,9 @@ YTYAxis YAxisFor(int item, const YTPlotContext& context, std::int32_t hardwareTy
             axis.ymax = 1000;
             return axis;
         }
-    if (hardwareType == hwZelle)
-        axis.ymax = 2.5;
-    else if (hardwareType == hwMbad210 && (item == 0 || item == 1 || item == 2))
-        axis.ymax = 10;
-    else
-        axis.ymax = 5;
+    const velmhard::DeviceFacts facts = velmhard::FactsOf(hardwareType);
+    const bool onlyAB = ValidItem(item) && !ShowsGroup(item, 2) && !ShowsGroup(item, 3);
+    axis.ymax = onlyAB ? facts.ab.volts : facts.cd.volts;
     return axis;
 }
 
