@@ -505,6 +505,8 @@ std::int32_t VelmHard::SearchUsbHardware()
 
 // Hardware search.
 
+namespace {
+
 enum class Preparation {
     ZeroBytes,  // eleven bytes 00h, then 10 ms
     DtrPulse,   // DTR off, 100 ms, DTR on
@@ -516,18 +518,47 @@ struct ProbeAnswer {
     const char* caption;  // the port number follows
 };
 
-struct VelmHard::ProbeRow {
+constexpr ProbeAnswer kNoAnswer{kNone, kNone, hwNone, nullptr};
+constexpr std::int32_t kRsBoxCheckCmd = 211;
+
+}  // namespace
+
+struct ProbeRow {
     const char* settings;  // after "COM" + n
     Preparation preparation;
     std::int32_t command;
     ProbeAnswer answers[3];
-    bool rtsOnAcceptance;  // RTS on, before or after the outputs by the Ctrl path
-    bool rsboxCheck;       // a wrong or declined reply leads to the RSBOX check
+    bool rtsOnAcceptance = false;  // RTS on, before or after the outputs by the Ctrl path
+    bool rsboxCheck = false;       // a wrong or declined reply leads to the RSBOX check
 };
 
 namespace {
-constexpr ProbeAnswer kNoAnswer{kNone, kNone, hwNone, nullptr};
-constexpr std::int32_t kRsBoxCheckCmd = 211;
+
+// The identification probes, in the order the search tries them on each port.
+constexpr ProbeRow kProbes[] = {
+    // ProbeDl410
+    {.settings = ":9600,N,8,2", .preparation = Preparation::ZeroBytes, .command = 12,
+     .answers = {{240, 240, hwZelle, "DL410 (Zelle) an COM"}, kNoAnswer, kNoAnswer}, .rtsOnAcceptance = true},
+    // ProbeVavuvEvaFamily
+    {.settings = ":19200,N,8,2", .preparation = Preparation::ZeroBytes, .command = 1,
+     .answers = {{10, 10, hwSios, "SIOS an COM"},
+                 {20, 20, hwCControl, "CControl an COM"},
+                 {200, 209, hwVavuvEva, "VavuvEVA an COM"}},
+     .rsboxCheck = true},
+    // ProbeCControl
+    {.settings = ":9600,N,8,2", .preparation = Preparation::ZeroBytes, .command = 1,
+     .answers = {{20, 20, hwCControl, "CCONTROL an COM"}, kNoAnswer, kNoAnswer}},
+    // ProbeZelle
+    {.settings = ":9600,N,8,2", .preparation = Preparation::ZeroBytes, .command = 13,
+     .answers = {{1, 1, hwZelle, "Zelle an COM"}, kNoAnswer, kNoAnswer}},
+    // ProbeCamface
+    {.settings = ":19200,N,8,2", .preparation = Preparation::ZeroBytes, .command = 13,
+     .answers = {{33, 33, hwCamface, "CAMFACE an COM"}, kNoAnswer, kNoAnswer}},
+    // ProbeMbad210
+    {.settings = ":38400,N,8,2", .preparation = Preparation::DtrPulse, .command = 1,
+     .answers = {{100, 100, hwMbad210, "MBAD210 an COM"}, kNoAnswer, kNoAnswer}, .rtsOnAcceptance = true},
+};
+
 }  // namespace
 
 bool VelmHard::TakeDevice(std::int32_t type, const std::string& caption, bool rtsOn)
@@ -567,56 +598,12 @@ bool VelmHard::RunProbe(const ProbeRow& probe, std::int32_t n)
     return TakeDevice(hwRsBox, "RSBOX an COM" + port, false);
 }
 
-namespace {
-using Probe = bool (VelmHard::*)(std::int32_t);
-constexpr Probe kProbeOrder[] = {&VelmHard::ProbeDl410, &VelmHard::ProbeVavuvEvaFamily, &VelmHard::ProbeCControl,
-                                 &VelmHard::ProbeZelle, &VelmHard::ProbeCamface, &VelmHard::ProbeMbad210};
-}  // namespace
-
-bool VelmHard::ProbeDl410(std::int32_t n)
-{
-    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 12,
-                                  {{240, 240, hwZelle, "DL410 (Zelle) an COM"}, kNoAnswer, kNoAnswer}, true, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeVavuvEvaFamily(std::int32_t n)
-{
-    static constexpr ProbeRow row{":19200,N,8,2", Preparation::ZeroBytes, 1,
-                                  {{10, 10, hwSios, "SIOS an COM"},
-                                   {20, 20, hwCControl, "CControl an COM"},
-                                   {200, 209, hwVavuvEva, "VavuvEVA an COM"}},
-                                  false, true};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeCControl(std::int32_t n)
-{
-    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 1,
-                                  {{20, 20, hwCControl, "CCONTROL an COM"}, kNoAnswer, kNoAnswer}, false, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeZelle(std::int32_t n)
-{
-    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 13,
-                                  {{1, 1, hwZelle, "Zelle an COM"}, kNoAnswer, kNoAnswer}, false, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeCamface(std::int32_t n)
-{
-    static constexpr ProbeRow row{":19200,N,8,2", Preparation::ZeroBytes, 13,
-                                  {{33, 33, hwCamface, "CAMFACE an COM"}, kNoAnswer, kNoAnswer}, false, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeMbad210(std::int32_t n)
-{
-    static constexpr ProbeRow row{":38400,N,8,2", Preparation::DtrPulse, 1,
-                                  {{100, 100, hwMbad210, "MBAD210 an COM"}, kNoAnswer, kNoAnswer}, true, false};
-    return RunProbe(row, n);
-}
+bool VelmHard::ProbeDl410(std::int32_t n) { return RunProbe(kProbes[0], n); }
+bool VelmHard::ProbeVavuvEvaFamily(std::int32_t n) { return RunProbe(kProbes[1], n); }
+bool VelmHard::ProbeCControl(std::int32_t n) { return RunProbe(kProbes[2], n); }
+bool VelmHard::ProbeZelle(std::int32_t n) { return RunProbe(kProbes[3], n); }
+bool VelmHard::ProbeCamface(std::int32_t n) { return RunProbe(kProbes[4], n); }
+bool VelmHard::ProbeMbad210(std::int32_t n) { return RunProbe(kProbes[5], n); }
 
 std::int32_t VelmHard::SearchHardware()
 {
@@ -626,8 +613,8 @@ std::int32_t VelmHard::SearchHardware()
     const std::int32_t rc = SearchUsbHardware();
     if (rc >= 0) return state.hardwareType;
     for (std::int32_t n = 1; n <= 20; ++n)
-        for (Probe probe : kProbeOrder)
-            if ((this->*probe)(n)) return state.hardwareType;
+        for (const ProbeRow& probe : kProbes)
+            if (RunProbe(probe, n)) return state.hardwareType;
     return hwNone;
 }
 

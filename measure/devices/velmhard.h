@@ -68,6 +68,9 @@ std::int32_t SearchHardware();
 
 namespace velmhard {
 
+// One identification probe: its settings, preparation, command and replies.
+struct ProbeRow;
+
 // The unit's state. Nothing but the unit and its tests touch it.
 struct HardwareState {
     // The serial handle: no port, the failed open's invalid handle, or a port.
@@ -126,7 +129,8 @@ public:
     std::int32_t SearchUsbHardware();
 
     std::int32_t SearchHardware();
-    // The identification probes on COMn; true when they took a device.
+    // The identification probes on COMn, each one row of the search's probe
+    // table; true when they took a device.
     bool ProbeDl410(std::int32_t n);
     bool ProbeVavuvEvaFamily(std::int32_t n);
     bool ProbeCControl(std::int32_t n);
@@ -147,8 +151,6 @@ private:
         bool accepted;
         bool asked;  // Ctrl was held and the user said Yes
     };
-    struct ProbeRow;
-
     std::int32_t SimulatedAnalogIn(std::int32_t channel);
     UsbReply UsbTransfer(std::uint8_t outputByte);
     bool CountBadUsbReply();
