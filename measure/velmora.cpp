@@ -41,7 +41,7 @@
 using namespace platform;
 
 TForm1* Form1 = nullptr;
-double CountsPerVolt = 51.0;
+double CountsPerVolt = velmhard::FactsOf(hwNone).countsPerVolt;
 
 namespace {
 

@@ -39,19 +39,6 @@ constexpr SerialText kSerialTexts[] = {
     {hwMbad210, "Hardware: MBAD210 an Com "},
 };
 
-// The volt range of a device: the meters' scale and maximum (on the meters
-// it names), the recorders' axis maxima and the divisor.
-struct VoltRange {
-    const char* scale;
-    std::int32_t max;
-    int meters;  // A, B, ... : how many take the scale
-    double axisMax;
-    double countsPerVolt;
-};
-constexpr VoltRange kDefaultRange{"0;1;2;3;4;5", 255, 4, 5.0, 51.0};
-constexpr VoltRange kZelleRange{"0;0,5;1;1,5;2;2,5", 255, 4, 2.5, 102.0};
-constexpr VoltRange kMbad210Range{"0;2;4;6;8;10", 1024, 2, 10.0, 102.3};
-
 }  // namespace
 
 THardwareChoice::THardwareChoice(TForm1& form)
@@ -92,23 +79,26 @@ void THardwareChoice::SetupHardware()
 {
     TDefAnal* const meters[4] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
     // The recorders' diagrams, once they exist; the one place their ranges follow the device.
-    const auto apply = [&](const VoltRange& range, bool withMax) {
-        for (int i = 0; i < range.meters; ++i) {
-            meters[i]->SetScale(range.scale);
-            if (withMax) meters[i]->SetMax(range.max);
+    const auto apply = [&](const velmhard::DeviceFacts& facts) {
+        for (int i = 0; i < 4; ++i) {
+            const velmhard::InputPairFacts& pair = facts.PairOf(i + 1);
+            meters[i]->SetScale(pair.scale);
+            meters[i]->SetMax(pair.max);
         }
-        if (form_.YTDiagram) form_.YTDiagram->SetYmax(range.axisMax);
+        // After a search the axes take the range of inputs A and B.
+        if (form_.YTDiagram) form_.YTDiagram->SetYmax(facts.ab.volts);
         if (form_.xydiagram) {
-            form_.xydiagram->SetYmax(range.axisMax);
-            form_.xydiagram->SetXmax(range.axisMax);
+            form_.xydiagram->SetYmax(facts.ab.volts);
+            form_.xydiagram->SetXmax(facts.ab.volts);
         }
-        CountsPerVolt = range.countsPerVolt;
+        CountsPerVolt = facts.countsPerVolt;
     };
-    apply(kDefaultRange, true);
+    apply(velmhard::FactsOf(hwNone));
 
     const std::int32_t found = velmhard::Hardware().SearchHardware();
-    if (found == hwZelle) apply(kZelleRange, false);  // the maxima stay 255
-    else if (found == hwMbad210) apply(kMbad210Range, true);
+    // A setter given the value it holds does nothing: a device with the
+    // defaults changes nothing here.
+    apply(velmhard::FactsOf(found));
     form_.SetSimpleText(FoundText(found));
 }
 

@@ -42,45 +42,63 @@ enum class OutputsRule {
 
 constexpr std::int32_t kNone = -1;
 
-// The wire protocol of each interface, one row each.
+// One byte's full scale of 5 V.
+constexpr InputPairFacts kFiveVolts{.scale = "0;1;2;3;4;5", .max = 255, .volts = 5.0};
+
+// The wire protocol of each interface and what the window and the recorders
+// take from it, one row each.
 struct InterfaceRow {
     std::int32_t type;
     AnalogRule analog;
-    std::int32_t a1, a2;
+    std::int32_t a1 = 0, a2 = 0;
     InputsRule inputs;
-    std::int32_t inputsCmd;
+    std::int32_t inputsCmd = kNone;
     OutputsRule outputs;
-    std::int32_t outputsCmd;
-    std::int32_t analogOutBase;           // sends base + channel for every channel; kNone: the pair
-    std::int32_t analogOut1, analogOut2;  // kNone: none
-    std::int32_t controlPortCmd;          // kNone: no control port
-    std::int32_t startQueryCmd;           // reply r: 1 - r; kNone: bit 7 of analog channel 1
-    std::int32_t controlQueryCmd;         // reply r as read; kNone: bit 7 of analog channel 1
+    std::int32_t outputsCmd = kNone;
+    std::int32_t analogOutBase = kNone;                   // sends base + channel for every channel; kNone: the pair
+    std::int32_t analogOut1 = kNone, analogOut2 = kNone;  // kNone: none
+    std::int32_t controlPortCmd = kNone;                  // kNone: no control port
+    std::int32_t startQueryCmd = kNone;                   // reply r: 1 - r; kNone: bit 7 of analog channel 1
+    std::int32_t controlQueryCmd = kNone;                 // reply r as read; kNone: bit 7 of analog channel 1
+    DeviceFacts facts = {.ab = kFiveVolts, .cd = kFiveVolts, .countsPerVolt = 51.0};
 };
 
 constexpr InterfaceRow kInterfaces[] = {
-    {hwNone, AnalogRule::Simulation, 0, 0, InputsRule::AnalogOne, kNone, OutputsRule::None, kNone,
-     kNone, kNone, kNone, kNone, kNone, kNone},
-    {hwVavuvEva, AnalogRule::FirstElseSecond, 60, 58, InputsRule::Reply, 211, OutputsRule::Plain, 81,
-     kNone, kNone, kNone, 14, kNone, kNone},
-    {hwSios, AnalogRule::PerChannel, 47, 0, InputsRule::Reply, 32, OutputsRule::Plain, 16,
-     63, kNone, kNone, 14, kNone, kNone},
-    {hwCControl, AnalogRule::PerChannel, 47, 0, InputsRule::Reply, 32, OutputsRule::Plain, 16,
-     63, kNone, kNone, 14, kNone, kNone},
-    {hwZelle, AnalogRule::CommandThenChannel, 7, 0, InputsRule::HighNibble, 12, OutputsRule::HighNibble, 11,
-     kNone, kNone, kNone, 14, 13, 15},
-    {hwRsBox, AnalogRule::RsBox, 176, 210, InputsRule::Reply, 211, OutputsRule::Plain, 81,
-     kNone, kNone, kNone, 14, kNone, kNone},
-    {hwCamface, AnalogRule::FirstElseSecond, 48, 50, InputsRule::Reply, 64, OutputsRule::Plain, 72,
-     kNone, 58, 60, 14, kNone, kNone},
+    {.type = hwNone, .analog = AnalogRule::Simulation, .inputs = InputsRule::AnalogOne, .outputs = OutputsRule::None},
+    {.type = hwVavuvEva, .analog = AnalogRule::FirstElseSecond, .a1 = 60, .a2 = 58,
+     .inputs = InputsRule::Reply, .inputsCmd = 211, .outputs = OutputsRule::Plain, .outputsCmd = 81,
+     .controlPortCmd = 14},
+    {.type = hwSios, .analog = AnalogRule::PerChannel, .a1 = 47,
+     .inputs = InputsRule::Reply, .inputsCmd = 32, .outputs = OutputsRule::Plain, .outputsCmd = 16,
+     .analogOutBase = 63, .controlPortCmd = 14},
+    {.type = hwCControl, .analog = AnalogRule::PerChannel, .a1 = 47,
+     .inputs = InputsRule::Reply, .inputsCmd = 32, .outputs = OutputsRule::Plain, .outputsCmd = 16,
+     .analogOutBase = 63, .controlPortCmd = 14},
+    // Inputs up to 2.5 V give the full byte.
+    {.type = hwZelle, .analog = AnalogRule::CommandThenChannel, .a1 = 7,
+     .inputs = InputsRule::HighNibble, .inputsCmd = 12, .outputs = OutputsRule::HighNibble, .outputsCmd = 11,
+     .controlPortCmd = 14, .startQueryCmd = 13, .controlQueryCmd = 15,
+     .facts = {.ab = {.scale = "0;0,5;1;1,5;2;2,5", .max = 255, .volts = 2.5},
+               .cd = {.scale = "0;0,5;1;1,5;2;2,5", .max = 255, .volts = 2.5},
+               .countsPerVolt = 102.0}},
+    {.type = hwRsBox, .analog = AnalogRule::RsBox, .a1 = 176, .a2 = 210,
+     .inputs = InputsRule::Reply, .inputsCmd = 211, .outputs = OutputsRule::Plain, .outputsCmd = 81,
+     .controlPortCmd = 14},
+    {.type = hwCamface, .analog = AnalogRule::FirstElseSecond, .a1 = 48, .a2 = 50,
+     .inputs = InputsRule::Reply, .inputsCmd = 64, .outputs = OutputsRule::Plain, .outputsCmd = 72,
+     .analogOut1 = 58, .analogOut2 = 60, .controlPortCmd = 14},
     // The USB interfaces have no control port; nothing goes to a serial port
     // an earlier search left open.
-    {hwVavuvEvaUsb, AnalogRule::UsbTransfer, 0, 0, InputsRule::UsbTransfer, kNone, OutputsRule::UsbTransfer, kNone,
-     kNone, kNone, kNone, kNone, kNone, kNone},
-    {hwHygroUsb, AnalogRule::HygroCard, 0, 0, InputsRule::HygroPort, kNone, OutputsRule::HygroPort, kNone,
-     kNone, kNone, kNone, kNone, kNone, kNone},
-    {hwMbad210, AnalogRule::HighLow, 56, 57, InputsRule::AnalogOne, kNone, OutputsRule::Plain, 64,
-     kNone, kNone, kNone, 14, kNone, kNone},
+    {.type = hwVavuvEvaUsb, .analog = AnalogRule::UsbTransfer, .inputs = InputsRule::UsbTransfer,
+     .outputs = OutputsRule::UsbTransfer},
+    {.type = hwHygroUsb, .analog = AnalogRule::HygroCard, .inputs = InputsRule::HygroPort,
+     .outputs = OutputsRule::HygroPort},
+    // Readings up to 1023 make 10 V on inputs A and B.
+    {.type = hwMbad210, .analog = AnalogRule::HighLow, .a1 = 56, .a2 = 57,
+     .inputs = InputsRule::AnalogOne, .outputs = OutputsRule::Plain, .outputsCmd = 64,
+     .controlPortCmd = 14,
+     .facts = {.ab = {.scale = "0;2;4;6;8;10", .max = 1024, .volts = 10.0}, .cd = kFiveVolts,
+               .countsPerVolt = 102.3}},
 };
 
 const InterfaceRow* Interface(std::int32_t type)
@@ -108,6 +126,12 @@ public:
 std::int32_t PortNumberOf(const std::string& name) { return platform::ComPortNumber(name).value_or(0); }
 
 }  // namespace
+
+DeviceFacts FactsOf(std::int32_t hardwareType)
+{
+    const InterfaceRow* row = Interface(hardwareType);
+    return row ? row->facts : Interface(hwNone)->facts;
+}
 
 bool VelmHard::OpenSerialPort(const std::string& settings)
 {
@@ -481,6 +505,8 @@ std::int32_t VelmHard::SearchUsbHardware()
 
 // Hardware search.
 
+namespace {
+
 enum class Preparation {
     ZeroBytes,  // eleven bytes 00h, then 10 ms
     DtrPulse,   // DTR off, 100 ms, DTR on
@@ -492,18 +518,47 @@ struct ProbeAnswer {
     const char* caption;  // the port number follows
 };
 
-struct VelmHard::ProbeRow {
+constexpr ProbeAnswer kNoAnswer{kNone, kNone, hwNone, nullptr};
+constexpr std::int32_t kRsBoxCheckCmd = 211;
+
+}  // namespace
+
+struct ProbeRow {
     const char* settings;  // after "COM" + n
     Preparation preparation;
     std::int32_t command;
     ProbeAnswer answers[3];
-    bool rtsOnAcceptance;  // RTS on, before or after the outputs by the Ctrl path
-    bool rsboxCheck;       // a wrong or declined reply leads to the RSBOX check
+    bool rtsOnAcceptance = false;  // RTS on, before or after the outputs by the Ctrl path
+    bool rsboxCheck = false;       // a wrong or declined reply leads to the RSBOX check
 };
 
 namespace {
-constexpr ProbeAnswer kNoAnswer{kNone, kNone, hwNone, nullptr};
-constexpr std::int32_t kRsBoxCheckCmd = 211;
+
+// The identification probes, in the order the search tries them on each port.
+constexpr ProbeRow kProbes[] = {
+    // ProbeDl410
+    {.settings = ":9600,N,8,2", .preparation = Preparation::ZeroBytes, .command = 12,
+     .answers = {{240, 240, hwZelle, "DL410 (Zelle) an COM"}, kNoAnswer, kNoAnswer}, .rtsOnAcceptance = true},
+    // ProbeVavuvEvaFamily
+    {.settings = ":19200,N,8,2", .preparation = Preparation::ZeroBytes, .command = 1,
+     .answers = {{10, 10, hwSios, "SIOS an COM"},
+                 {20, 20, hwCControl, "CControl an COM"},
+                 {200, 209, hwVavuvEva, "VavuvEVA an COM"}},
+     .rsboxCheck = true},
+    // ProbeCControl
+    {.settings = ":9600,N,8,2", .preparation = Preparation::ZeroBytes, .command = 1,
+     .answers = {{20, 20, hwCControl, "CCONTROL an COM"}, kNoAnswer, kNoAnswer}},
+    // ProbeZelle
+    {.settings = ":9600,N,8,2", .preparation = Preparation::ZeroBytes, .command = 13,
+     .answers = {{1, 1, hwZelle, "Zelle an COM"}, kNoAnswer, kNoAnswer}},
+    // ProbeCamface
+    {.settings = ":19200,N,8,2", .preparation = Preparation::ZeroBytes, .command = 13,
+     .answers = {{33, 33, hwCamface, "CAMFACE an COM"}, kNoAnswer, kNoAnswer}},
+    // ProbeMbad210
+    {.settings = ":38400,N,8,2", .preparation = Preparation::DtrPulse, .command = 1,
+     .answers = {{100, 100, hwMbad210, "MBAD210 an COM"}, kNoAnswer, kNoAnswer}, .rtsOnAcceptance = true},
+};
+
 }  // namespace
 
 bool VelmHard::TakeDevice(std::int32_t type, const std::string& caption, bool rtsOn)
@@ -543,56 +598,12 @@ bool VelmHard::RunProbe(const ProbeRow& probe, std::int32_t n)
     return TakeDevice(hwRsBox, "RSBOX an COM" + port, false);
 }
 
-namespace {
-using Probe = bool (VelmHard::*)(std::int32_t);
-constexpr Probe kProbeOrder[] = {&VelmHard::ProbeDl410, &VelmHard::ProbeVavuvEvaFamily, &VelmHard::ProbeCControl,
-                                 &VelmHard::ProbeZelle, &VelmHard::ProbeCamface, &VelmHard::ProbeMbad210};
-}  // namespace
-
-bool VelmHard::ProbeDl410(std::int32_t n)
-{
-    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 12,
-                                  {{240, 240, hwZelle, "DL410 (Zelle) an COM"}, kNoAnswer, kNoAnswer}, true, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeVavuvEvaFamily(std::int32_t n)
-{
-    static constexpr ProbeRow row{":19200,N,8,2", Preparation::ZeroBytes, 1,
-                                  {{10, 10, hwSios, "SIOS an COM"},
-                                   {20, 20, hwCControl, "CControl an COM"},
-                                   {200, 209, hwVavuvEva, "VavuvEVA an COM"}},
-                                  false, true};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeCControl(std::int32_t n)
-{
-    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 1,
-                                  {{20, 20, hwCControl, "CCONTROL an COM"}, kNoAnswer, kNoAnswer}, false, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeZelle(std::int32_t n)
-{
-    static constexpr ProbeRow row{":9600,N,8,2", Preparation::ZeroBytes, 13,
-                                  {{1, 1, hwZelle, "Zelle an COM"}, kNoAnswer, kNoAnswer}, false, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeCamface(std::int32_t n)
-{
-    static constexpr ProbeRow row{":19200,N,8,2", Preparation::ZeroBytes, 13,
-                                  {{33, 33, hwCamface, "CAMFACE an COM"}, kNoAnswer, kNoAnswer}, false, false};
-    return RunProbe(row, n);
-}
-
-bool VelmHard::ProbeMbad210(std::int32_t n)
-{
-    static constexpr ProbeRow row{":38400,N,8,2", Preparation::DtrPulse, 1,
-                                  {{100, 100, hwMbad210, "MBAD210 an COM"}, kNoAnswer, kNoAnswer}, true, false};
-    return RunProbe(row, n);
-}
+bool VelmHard::ProbeDl410(std::int32_t n) { return RunProbe(kProbes[0], n); }
+bool VelmHard::ProbeVavuvEvaFamily(std::int32_t n) { return RunProbe(kProbes[1], n); }
+bool VelmHard::ProbeCControl(std::int32_t n) { return RunProbe(kProbes[2], n); }
+bool VelmHard::ProbeZelle(std::int32_t n) { return RunProbe(kProbes[3], n); }
+bool VelmHard::ProbeCamface(std::int32_t n) { return RunProbe(kProbes[4], n); }
+bool VelmHard::ProbeMbad210(std::int32_t n) { return RunProbe(kProbes[5], n); }
 
 std::int32_t VelmHard::SearchHardware()
 {
@@ -602,8 +613,8 @@ std::int32_t VelmHard::SearchHardware()
     const std::int32_t rc = SearchUsbHardware();
     if (rc >= 0) return state.hardwareType;
     for (std::int32_t n = 1; n <= 20; ++n)
-        for (Probe probe : kProbeOrder)
-            if ((this->*probe)(n)) return state.hardwareType;
+        for (const ProbeRow& probe : kProbes)
+            if (RunProbe(probe, n)) return state.hardwareType;
     return hwNone;
 }
 

@@ -15,19 +15,6 @@
 #include <memory>
 #include <string>
 
-enum THardwareType : std::int32_t {
-    hwNone = 0,
-    hwVavuvEva = 1,
-    hwSios = 4,
-    hwZelle = 8,
-    hwRsBox = 16,
-    hwCamface = 32,
-    hwVavuvEvaUsb = 64,
-    hwCControl = 128,
-    hwHygroUsb = 256,
-    hwMbad210 = 1024,
-};
-
 // Serial layer and timing.
 // False when any step of the open fails; the port open before is closed anyway.
 bool OpenSerialPort(const std::string& settings);
@@ -80,6 +67,9 @@ std::int32_t SearchUsbHardware();
 std::int32_t SearchHardware();
 
 namespace velmhard {
+
+// One identification probe: its settings, preparation, command and replies.
+struct ProbeRow;
 
 // The unit's state. Nothing but the unit and its tests touch it.
 struct HardwareState {
@@ -139,7 +129,8 @@ public:
     std::int32_t SearchUsbHardware();
 
     std::int32_t SearchHardware();
-    // The identification probes on COMn; true when they took a device.
+    // The identification probes on COMn, each one row of the search's probe
+    // table; true when they took a device.
     bool ProbeDl410(std::int32_t n);
     bool ProbeVavuvEvaFamily(std::int32_t n);
     bool ProbeCControl(std::int32_t n);
@@ -160,8 +151,6 @@ private:
         bool accepted;
         bool asked;  // Ctrl was held and the user said Yes
     };
-    struct ProbeRow;
-
     std::int32_t SimulatedAnalogIn(std::int32_t channel);
     UsbReply UsbTransfer(std::uint8_t outputByte);
     bool CountBadUsbReply();

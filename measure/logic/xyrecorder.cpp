@@ -6,9 +6,6 @@ namespace xyrec {
 
 namespace {
 
-constexpr std::int32_t hwZelle = 8;
-constexpr std::int32_t hwMbad210 = 1024;
-
 std::string VoltCaption(int input) { return "U" + std::to_string(input) + " in Volt"; }
 
 }  // namespace
@@ -20,20 +17,14 @@ double Conversion::Display(std::int32_t raw) const
     return isDef && def ? def->PhysAt(raw) : raw / countsPerVolt;
 }
 
-double VoltRange(std::int32_t hardwareType, int input)
-{
-    if (hardwareType == hwZelle) return 2.5;
-    if (hardwareType == hwMbad210 && (input == 1 || input == 2)) return 10.0;
-    return 5.0;
-}
-
 Axes ChooseAxes(int x, int y, bool dx, bool dy, std::int32_t hardwareType)
 {
+    const velmhard::DeviceFacts facts = velmhard::FactsOf(hardwareType);
     Axes a;
     a.xDef = dx;
     a.yDef = dy;
-    a.xmax = dx ? 1000.0 : VoltRange(hardwareType, x);
-    a.ymax = dy ? 1000.0 : VoltRange(hardwareType, y);
+    a.xmax = dx ? 1000.0 : facts.PairOf(x).volts;
+    a.ymax = dy ? 1000.0 : facts.PairOf(y).volts;
     if (!dx) a.captionX = VoltCaption(x);
     if (!dy) a.captionY = VoltCaption(y);
     a.type = dx ? (dy ? ltXDEFYDEF : ltXDEFYLIN) : (dy ? ltXLINYDEF : ltXLINYLIN);

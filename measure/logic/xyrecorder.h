@@ -37,7 +37,7 @@ inline constexpr std::int32_t kBarMax = 8192;
 struct Conversion {
     bool isDef = false;
     const defunit::TSensorDef* def = nullptr;  // used while isDef
-    double countsPerVolt = 51.0;
+    double countsPerVolt = velmhard::FactsOf(hwNone).countsPerVolt;
 
     double Plot(std::int32_t raw) const;
     // The definition's physical value (readings beyond its table take its
@@ -74,12 +74,9 @@ public:
     virtual void StopRecording() = 0;
 };
 
-// The volt range of an input on a linear axis: 2.5 on the DL410 cell, 10 on
-// the MBAD210's inputs 1 and 2, else 5.
-double VoltRange(std::int32_t hardwareType, int input);
-
 // The axes for a choice of inputs x and y (1 to 4) and whether each has a
-// definition. A caption is set only on a volt axis.
+// definition. A caption is set only on a volt axis, whose range is the
+// device's volt range of that input.
 struct Axes {
     double xmax = 5, ymax = 5;
     TDiaType type = ltXLINYLIN;

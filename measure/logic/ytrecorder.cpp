@@ -42,7 +42,6 @@ double PlotValue(const TYTSample& sample, int group, int item, const YTPlotConte
 
 YTYAxis YAxisFor(int item, const YTPlotContext& context, std::int32_t hardwareType)
 {
-    constexpr std::int32_t hwZelle = 8, hwMbad210 = 1024;
     YTYAxis axis;
     for (int g = 0; g < 4; ++g)
         if (item == SingleItem(g) && context.defs[std::size_t(g)]) {
@@ -50,12 +49,9 @@ YTYAxis YAxisFor(int item, const YTPlotContext& context, std::int32_t hardwareTy
             axis.ymax = 1000;
             return axis;
         }
-    if (hardwareType == hwZelle)
-        axis.ymax = 2.5;
-    else if (hardwareType == hwMbad210 && (item == 0 || item == 1 || item == 2))
-        axis.ymax = 10;
-    else
-        axis.ymax = 5;
+    const velmhard::DeviceFacts facts = velmhard::FactsOf(hardwareType);
+    const bool onlyAB = ValidItem(item) && !ShowsGroup(item, 2) && !ShowsGroup(item, 3);
+    axis.ymax = onlyAB ? facts.ab.volts : facts.cd.volts;
     return axis;
 }
 

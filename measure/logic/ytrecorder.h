@@ -44,7 +44,7 @@ std::int32_t GroupReading(const TYTSample& sample, int group);
 
 // What the plot values and copies depend on besides the samples.
 struct YTPlotContext {
-    double countsPerVolt = 51.0;
+    double countsPerVolt = velmhard::FactsOf(hwNone).countsPerVolt;
     // The definitions of the meters A to D while their IsDef is set, else
     // nullptr.
     std::array<const defunit::TSensorDef*, 4> defs{};
@@ -55,8 +55,8 @@ double PlotValue(const TYTSample& sample, int group, int item, const YTPlotConte
 
 // The Y axis of a channel choice: a definition axis (Ymax 1000, the
 // definition's scale) for a single channel whose meter has a definition,
-// else volts up to the device's range: 2.5 V for the DL410 cell, 10 V for
-// the MBAD210 on "A-Eingang", "B-Eingang", "A/B-Eingang", 5 V otherwise.
+// else volts up to the device's range: that of inputs A and B for
+// "A-Eingang", "B-Eingang", "A/B-Eingang", that of C and D otherwise.
 struct YTYAxis {
     const defunit::TSensorDef* def = nullptr;  // set for a definition axis
     double ymax = 5;

@@ -313,3 +313,39 @@ TEST_F(Devices, InterfacesIgnoreBytesAtAnotherRate)
     EXPECT_EQ(ReadAnalogIn(1), -1);
     EXPECT_TRUE(sim->received.empty());
 }
+
+TEST(DeviceFacts, EachTypeHasTheScalesRangesAndDivisorOfItsReadings)
+{
+    struct Pair {
+        std::string scale;
+        std::int32_t max;
+        double volts;
+    };
+    const Pair five{"0;1;2;3;4;5", 255, 5.0};
+    const Pair cell{"0;0,5;1;1,5;2;2,5", 255, 2.5};
+    const Pair mbad{"0;2;4;6;8;10", 1024, 10.0};
+    struct Case {
+        std::int32_t type;
+        Pair ab, cd;
+        double countsPerVolt;
+    };
+    const Case cases[] = {
+        {hwNone, five, five, 51.0},       {hwVavuvEva, five, five, 51.0},    {hwSios, five, five, 51.0},
+        {hwZelle, cell, cell, 102.0},     {hwRsBox, five, five, 51.0},       {hwCamface, five, five, 51.0},
+        {hwVavuvEvaUsb, five, five, 51.0}, {hwCControl, five, five, 51.0},   {hwHygroUsb, five, five, 51.0},
+        {hwMbad210, mbad, five, 102.3},   {2, five, five, 51.0},             {-1, five, five, 51.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const velmhard::DeviceFacts f = velmhard::FactsOf(c.type);
+        for (int input = 0; input <= 5; ++input) {
+            SCOPED_TRACE(input);
+            const Pair& want = input == 1 || input == 2 ? c.ab : c.cd;
+            const velmhard::InputPairFacts& got = f.PairOf(input);
+            EXPECT_EQ(got.scale, want.scale);
+            EXPECT_EQ(got.max, want.max);
+            EXPECT_EQ(got.volts, want.volts);
+        }
+        EXPECT_EQ(f.countsPerVolt, c.countsPerVolt);
+    }
+}

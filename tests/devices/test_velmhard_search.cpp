@@ -131,6 +131,38 @@ TEST_F(Search, ProbesWaitAsTheyShould)
     EXPECT_EQ(sends[11], 32'000'000u);
 }
 
+TEST_F(Search, EachProbeByNameAsksWithItsOwnCaption)
+{
+    using ProbeFn = bool (velmhard::VelmHard::*)(std::int32_t);
+    struct Case {
+        ProbeFn probe;
+        SimKind kind;
+        const char* caption;
+        std::int32_t type;
+        std::uint32_t baud;
+    };
+    const Case cases[] = {
+        {&velmhard::VelmHard::ProbeDl410, SimKind::Zelle, "DL410 (Zelle) an COM3", hwZelle, 9600},
+        {&velmhard::VelmHard::ProbeVavuvEvaFamily, SimKind::Sios, "SIOS an COM3", hwSios, 19200},
+        {&velmhard::VelmHard::ProbeCControl, SimKind::CControl, "CCONTROL an COM3", hwCControl, 9600},
+        {&velmhard::VelmHard::ProbeZelle, SimKind::Zelle, "Zelle an COM3", hwZelle, 9600},
+        {&velmhard::VelmHard::ProbeCamface, SimKind::Camface, "CAMFACE an COM3", hwCamface, 19200},
+        {&velmhard::VelmHard::ProbeMbad210, SimKind::Mbad210, "MBAD210 an COM3", hwMbad210, 38400},
+    };
+    confirmation.ctrl = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CloseHardware();
+        confirmation.captions.clear();
+        // The cell answers command 12 with its inputs in the high half: F0h.
+        Put(c.kind)->inputs = 15;
+        ASSERT_TRUE((velmhard::Hardware().*c.probe)(3));
+        EXPECT_EQ(confirmation.captions, (std::vector<std::string>{c.caption}));
+        EXPECT_EQ(GetHardwareType(), c.type);
+        EXPECT_EQ(line->Settings().baud, c.baud);
+    }
+}
+
 TEST_F(Search, NothingOnTwentySilentPorts)
 {
     for (int n = 1; n <= 20; ++n) ports.Attach("COM" + std::to_string(n));

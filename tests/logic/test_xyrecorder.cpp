@@ -168,7 +168,6 @@ TEST_F(XYTest, TextCopyWritesTheDisplayValuesOfTheCurrentChoice)
 TEST(XYAxes, FourDefinitionCombinationsOnThreeDeviceTypes)
 {
     using xyrec::Axes;
-    constexpr std::int32_t none = 0, zelle = 8, mbad = 1024;
     struct Case {
         int x, y;
         bool dx, dy;
@@ -176,16 +175,16 @@ TEST(XYAxes, FourDefinitionCombinationsOnThreeDeviceTypes)
         Axes axes;
     };
     const Case cases[] = {
-        {1, 2, false, false, none, {5, 5, ltXLINYLIN, "U1 in Volt", "U2 in Volt", false, false}},
-        {1, 2, false, false, zelle, {2.5, 2.5, ltXLINYLIN, "U1 in Volt", "U2 in Volt", false, false}},
-        {1, 3, false, false, mbad, {10, 5, ltXLINYLIN, "U1 in Volt", "U3 in Volt", false, false}},
-        {4, 2, false, false, mbad, {5, 10, ltXLINYLIN, "U4 in Volt", "U2 in Volt", false, false}},
-        {3, 2, true, false, mbad, {1000, 10, ltXDEFYLIN, std::nullopt, "U2 in Volt", true, false}},
-        {3, 4, true, false, zelle, {1000, 2.5, ltXDEFYLIN, std::nullopt, "U4 in Volt", true, false}},
-        {2, 4, false, true, mbad, {10, 1000, ltXLINYDEF, "U2 in Volt", std::nullopt, false, true}},
-        {3, 1, false, true, none, {5, 1000, ltXLINYDEF, "U3 in Volt", std::nullopt, false, true}},
-        {1, 2, true, true, mbad, {1000, 1000, ltXDEFYDEF, std::nullopt, std::nullopt, true, true}},
-        {4, 4, true, true, zelle, {1000, 1000, ltXDEFYDEF, std::nullopt, std::nullopt, true, true}},
+        {1, 2, false, false, hwNone, {5, 5, ltXLINYLIN, "U1 in Volt", "U2 in Volt", false, false}},
+        {1, 2, false, false, hwZelle, {2.5, 2.5, ltXLINYLIN, "U1 in Volt", "U2 in Volt", false, false}},
+        {1, 3, false, false, hwMbad210, {10, 5, ltXLINYLIN, "U1 in Volt", "U3 in Volt", false, false}},
+        {4, 2, false, false, hwMbad210, {5, 10, ltXLINYLIN, "U4 in Volt", "U2 in Volt", false, false}},
+        {3, 2, true, false, hwMbad210, {1000, 10, ltXDEFYLIN, std::nullopt, "U2 in Volt", true, false}},
+        {3, 4, true, false, hwZelle, {1000, 2.5, ltXDEFYLIN, std::nullopt, "U4 in Volt", true, false}},
+        {2, 4, false, true, hwMbad210, {10, 1000, ltXLINYDEF, "U2 in Volt", std::nullopt, false, true}},
+        {3, 1, false, true, hwNone, {5, 1000, ltXLINYDEF, "U3 in Volt", std::nullopt, false, true}},
+        {1, 2, true, true, hwMbad210, {1000, 1000, ltXDEFYDEF, std::nullopt, std::nullopt, true, true}},
+        {4, 4, true, true, hwZelle, {1000, 1000, ltXDEFYDEF, std::nullopt, std::nullopt, true, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " hw " + std::to_string(c.hw));

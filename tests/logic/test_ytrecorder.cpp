@@ -244,7 +244,6 @@ TEST(YtAxes, ChannelChoiceGivesDefinitionOrVoltAxisByDevice)
     YTPlotContext plain;
     YTPlotContext withB;
     withB.defs[1] = &def;
-    constexpr std::int32_t hwNone = 0, hwZelle = 8, hwMbad210 = 1024;
     struct Case {
         int item;
         const YTPlotContext* context;
