@@ -214,11 +214,14 @@ void ProgramItems::Insert(std::int32_t index, const std::string& text)
     endInsertRows();
 }
 
-void ProgramItems::Delete(std::int32_t index)
+void ProgramItems::Delete(std::int32_t index, std::int32_t count)
 {
-    if (index < 0 || std::size_t(index) >= items_.size()) return;
-    beginRemoveRows(QModelIndex(), index, index);
-    items_.erase(items_.begin() + index);
+    const std::int32_t size = std::int32_t(items_.size());
+    if (index < 0 || index >= size || count <= 0) return;
+    count = std::min(count, size - index);
+    // One block of rows: the selection of the other items stays.
+    beginRemoveRows(QModelIndex(), index, index + count - 1);
+    items_.erase(items_.begin() + index, items_.begin() + index + count);
     endRemoveRows();
 }
 
@@ -244,7 +247,7 @@ void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 
 void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { model_->Insert(index, text); }
 
-void ListBoxProgram::Delete(std::int32_t index) { model_->Delete(index); }
+void ListBoxProgram::Delete(std::int32_t index, std::int32_t count) { model_->Delete(index, count); }
 
 bool ListBoxProgram::Selected(std::int32_t index) const
 {

@@ -50,7 +50,8 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
     void SetItems(std::vector<std::string> items);
     void Insert(std::int32_t index, const std::string& text);
-    void Delete(std::int32_t index);
+    // Removes `count` items from `index` on as one block of rows.
+    void Delete(std::int32_t index, std::int32_t count);
 
 private:
     std::vector<std::string> items_;
@@ -66,7 +67,7 @@ public:
     std::string Item(std::int32_t index) const override;
     void SetSelected(std::int32_t index, bool selected) override;
     void Insert(std::int32_t index, const std::string& text) override;
-    void Delete(std::int32_t index) override;
+    void Delete(std::int32_t index, std::int32_t count) override;
     bool Selected(std::int32_t index) const override;
     void ClearSelection() override;
     void Select(std::int32_t index) override;
