@@ -241,8 +241,8 @@ std::string ListBoxProgram::Item(std::int32_t index) const
 void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 {
     if (index < 0 || index >= Count()) return;
-    list_->selectionModel()->select(model_->index(index),
-                                    selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    if (selected) Select(index);
+    else list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
 }
 
 void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { model_->Insert(index, text); }
@@ -259,7 +259,9 @@ void ListBoxProgram::ClearSelection() { list_->selectionModel()->clearSelection(
 void ListBoxProgram::Select(std::int32_t index)
 {
     if (index < 0 || index >= Count()) return;
-    list_->selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::Select);
+    const QModelIndex item = model_->index(index);
+    list_->selectionModel()->setCurrentIndex(item, QItemSelectionModel::Select);
+    list_->scrollTo(item);
 }
 
 std::int32_t ListBoxProgram::Caret() const
@@ -677,7 +679,7 @@ void TProgramPage::ButtonRUNClick()
         PopupMenu1->AutoPopup = false;
         ButtonRUN->setText(QString::fromLatin1(Runner::kStop));
         list_->ClearSelection();
-        if (list_->Count() > 0) list_->SetSelected(0, true);
+        list_->Select(0);
         runner_->Resume();
     } else {
         runner_->Suspend();

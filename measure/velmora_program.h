@@ -70,6 +70,8 @@ public:
     void Delete(std::int32_t index, std::int32_t count) override;
     bool Selected(std::int32_t index) const override;
     void ClearSelection() override;
+    // Selects the item, puts the caret on it and scrolls it into view; every
+    // selection of an item (the marking of a run too) goes through here.
     void Select(std::int32_t index) override;
     std::int32_t Caret() const override;
 

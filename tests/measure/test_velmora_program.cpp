@@ -23,6 +23,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -218,8 +219,9 @@ TEST_F(ProgramPage, ADoubleClickLoadsTheLineIntoItsPage)
 TEST_F(ProgramPage, DelDeletesTheMarkedRunWhenTheKeyIsReleased)
 {
     page->ProgramList().SetItems({"PROGRAMM", " Zahl = 1", " Zahl = 2", " Zahl = 3", "ENDE."});
-    SetCaret(1);
-    page->ProgramList().SetSelected(2, true);
+    // Item 2 marked, then item 1, which takes the caret.
+    SetCaret(2);
+    page->ProgramList().Select(1);
     page->ListBox1->setFocus();
     QTest::keyPress(page->ListBox1, Qt::Key_Delete);
     EXPECT_EQ(Items().size(), 5u);
@@ -227,7 +229,8 @@ TEST_F(ProgramPage, DelDeletesTheMarkedRunWhenTheKeyIsReleased)
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl = 3", "ENDE."}));
     EXPECT_EQ(Caret(), 1);
     // The menu item does the same; a run reaching "ENDE." keeps it.
-    page->ProgramList().SetSelected(2, true);
+    page->ProgramList().Select(2);
+    page->ProgramList().Select(1);
     page->Lschen2->trigger();
     EXPECT_EQ(Items(), (V{"PROGRAMM", "ENDE."}));
 }
@@ -388,6 +391,65 @@ TEST_F(ProgramPage, TheCommandLineFileShowsTheProgramPageWithoutStoppingThePoll)
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
     EXPECT_EQ(Title(), "VelmoraDavadiziru - " + file);
+}
+
+// A program of 150 items whose run ends at "ENDE." on item 100.
+TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
+{
+    V program{"PROGRAMM"};
+    while (program.size() < 100) program.push_back(" Zahl + 1");
+    program.push_back("ENDE.");
+    while (program.size() < 150) program.push_back("Nachsatz");
+    const std::string file = Write("lang.vlx", programfile::ProgramFileBytes(program));
+    form->SetActivePage(form->TabSheet6);
+    page->ProgramList().SetItems(program);
+    QCoreApplication::processEvents();
+    QListView* list = page->ListBox1;
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list shows every item";
+    // The caret is on the item, and the item lies inside the viewport.
+    auto caretInView = [&](std::int32_t row) {
+        const QModelIndex current = list->currentIndex();
+        return current.row() == row && list->viewport()->rect().contains(list->visualRect(current));
+    };
+    auto toTheEnd = [&] { list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum()); };
+
+    // "&Start" marks line 0 with the caret, the user's caret on item 149
+    // notwithstanding.
+    SetCaret(149);
+    toTheEnd();
+    page->Slider1->setValue(0);
+    page->ButtonRUNClick();
+    EXPECT_TRUE(caretInView(0));
+    // While it runs, each marked line has the caret and is in view.
+    int marksOutOfView = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<std::int32_t> marked = Selection();
+            if (marked.size() != 1 || !caretInView(marked[0])) ++marksOutOfView;
+            return page->ButtonRUN->text() == "&Start";
+        },
+        60000));
+    EXPECT_EQ(marksOutOfView, 0);
+    // The run ends at "ENDE.", which keeps the mark, the caret and the view.
+    EXPECT_EQ(Selection(), (std::vector<std::int32_t>{100}));
+    EXPECT_TRUE(caretInView(100));
+    // "&OK" inserts before the marked line.
+    Ok(7);
+    EXPECT_EQ(Items()[100], " SignalTon");
+    EXPECT_EQ(Items()[101], "ENDE.");
+    EXPECT_TRUE(caretInView(101));
+
+    // A load puts the caret on "PROGRAMM" and shows it.
+    SetCaret(149);
+    toTheEnd();
+    ASSERT_TRUE(page->LoadProgramFile(file));
+    EXPECT_TRUE(caretInView(0));
+    // So does a deletion near the end for the item after the run.
+    SetCaret(141);
+    page->ProgramList().Select(140);
+    list->verticalScrollBar()->setValue(0);
+    page->Lschen2->trigger();
+    EXPECT_TRUE(caretInView(140));
 }
 
 TEST_F(ProgramPage, TheRunControls)
