@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -611,10 +612,10 @@ void TProgramPage::SetDialogFolders(const QString& folder)
     SaveDialog1.initialDir = folder;
 }
 
-bool TProgramPage::LoadCommandLineProgram(const QStringList& arguments)
+bool TProgramPage::LoadCommandLineProgram(const std::vector<std::string>& parameters)
 {
-    if (arguments.size() < 2) return false;
-    if (!LoadProgramFile(arguments[1].toStdString())) return false;
+    if (parameters.size() < 2) return false;
+    if (!LoadProgramFile(parameters[1])) return false;
     form_.SetActivePage(form_.TabSheet6);
     return true;
 }
@@ -705,7 +706,7 @@ bool TProgramPage::LoadProgramFile(const std::string& path)
     list_->SetItems(*program);
     list_->ClearSelection();
     list_->Select(0);
-    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + QString::fromStdString(path));
+    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + QFile::decodeName(QByteArray::fromStdString(path)));
     SetProgramCounter(0);
     return true;
 }

@@ -151,9 +151,9 @@ public:
     void ResetCommandPages();      // FormShow
     void PutEmptyProgram();        // FormShow
     void SetDialogFolders(const QString& folder);  // FormShow
-    // FormShow: loads the first parameter after the program's name; true when
-    // it was a program file.
-    bool LoadCommandLineProgram(const QStringList& arguments);
+    // FormShow: loads the first parameter after the program's name, the
+    // bytes as given; true when it was a program file.
+    bool LoadCommandLineProgram(const std::vector<std::string>& parameters);
     void StopRunner();             // FormDestroy
 
     // Handlers.

@@ -6,6 +6,7 @@
 #include "measure/runner.h"
 #include "measure/velmora.h"
 #include "measure/velmora_program.h"
+#include "platform/core/commandline.h"
 #include "platform/core/keystate.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
@@ -63,6 +64,7 @@ protected:
     {
         TProgramPage::ExecDialog() = [](QDialog& d) { return d.exec(); };
         platform::SetMessageBoxResponder(nullptr);
+        platform::SetCommandLine(0, nullptr);
         form.reset();
         velmrun::ReplaceInterpreter(nullptr);
         chmod(dir.c_str(), 0700);
@@ -379,18 +381,34 @@ TEST_F(ProgramPage, TheCommandLineFileShowsTheProgramPageWithoutStoppingThePoll)
         page = form->Program.get();
     };
     fresh();
-    EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal", QString::fromStdString((dir / "fehlt.vlx").string())}));
+    EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal", (dir / "fehlt.vlx").string()}));
     EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal"}));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
     EXPECT_EQ(Title(), "VelmoraDavadiziru");
 
     const std::string file = Write("start.vlx", kProgram);
     fresh();
-    EXPECT_TRUE(page->LoadCommandLineProgram({"Quendal", QString::fromStdString(file), "zweites"}));
+    EXPECT_TRUE(page->LoadCommandLineProgram({"Quendal", file, "zweites"}));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
     EXPECT_EQ(Title(), "VelmoraDavadiziru - " + file);
+}
+
+TEST_F(ProgramPage, ACommandLineFileNameThatIsNoTextIsLoadedByItsBytes)
+{
+    const std::string file = Write("\xFF\xFE-latin.vlx", kProgram);
+    const char* argv[] = {"Quendal", file.c_str(), nullptr};
+    platform::SetCommandLine(2, argv);
+    form.reset();
+    form = std::make_unique<TForm1>();
+    form->Timer1->stop();
+    page = form->Program.get();
+    form->show();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
+    EXPECT_TRUE(form->windowTitle().startsWith("VelmoraDavadiziru - "));
+    EXPECT_TRUE(form->windowTitle().endsWith("-latin.vlx")) << Title();
 }
 
 // A program of 150 items whose run ends at "ENDE." on item 100.
