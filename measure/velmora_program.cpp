@@ -532,7 +532,7 @@ void TProgramPage::CreateRunPage()
 
 void TProgramPage::CreateDialogs()
 {
-    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, {}};
+    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, "*.vlx"};
     SaveDialog1 = {true, "SaveDialog1", "Velmora-Programme|*.vlx", "vlx", {}, "Ohnename"};
 
     Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

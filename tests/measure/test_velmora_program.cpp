@@ -411,6 +411,18 @@ TEST_F(ProgramPage, ACommandLineFileNameThatIsNoTextIsLoadedByItsBytes)
     EXPECT_TRUE(form->windowTitle().endsWith("-latin.vlx")) << Title();
 }
 
+TEST_F(ProgramPage, TheOpenDialogOffersTheNameStarVlxEachTime)
+{
+    AnswerFileDialog(Write("gut.vlx", kProgram));
+    page->ffnen1->trigger();
+    EXPECT_TRUE(offered.endsWith("/*.vlx")) << offered.toStdString();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
+    AnswerFileDialog(std::nullopt);
+    page->ffnen1->trigger();
+    EXPECT_TRUE(offered.endsWith("/*.vlx")) << offered.toStdString();
+    EXPECT_EQ(folder.toStdString(), dir.string());
+}
+
 // A program of 150 items whose run ends at "ENDE." on item 100.
 TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
 {
