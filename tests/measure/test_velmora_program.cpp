@@ -548,18 +548,20 @@ TEST_F(ProgramPage, PrintingLaysOutTheListingWithTabsWrapsAndPageBreaks)
     program.push_back("Nachsatz");
     page->ProgramList().SetItems(program);
     const std::string pdf = (dir / "liste.pdf").string();
-    bool offeredRange = true;
+    bool offeredRange = false, offeredSelection = true;
     TProgramPage::ExecDialog() = [&](QDialog& d) {
         auto& dialog = static_cast<QPrintDialog&>(d);
-        offeredRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange) ||
-                       dialog.testOption(QAbstractPrintDialog::PrintSelection) ||
-                       dialog.testOption(QAbstractPrintDialog::PrintCurrentPage);
+        // The range is honoured, the selection and the current page are not.
+        offeredRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+        offeredSelection = dialog.testOption(QAbstractPrintDialog::PrintSelection) ||
+                           dialog.testOption(QAbstractPrintDialog::PrintCurrentPage);
         page->Printer->setOutputFormat(QPrinter::PdfFormat);
         page->Printer->setOutputFileName(QString::fromStdString(pdf));
         return int(QDialog::Accepted);
     };
     page->Drucken1->trigger();
-    EXPECT_FALSE(offeredRange);
+    EXPECT_TRUE(offeredRange);
+    EXPECT_FALSE(offeredSelection);
     const auto words = PdfWords(pdf);
     ASSERT_FALSE(words.empty()) << "pdftotext found no text";
     auto find = [&](const std::string& text) {
@@ -593,6 +595,94 @@ TEST_F(ProgramPage, PrintingLaysOutTheListingWithTabsWrapsAndPageBreaks)
     int pages = 0;
     for (const auto& w : words) pages = std::max(pages, w.page);
     EXPECT_EQ(last.page, pages);
+}
+
+// The number of pages of a PDF file as pdfinfo counts them; -1 when it
+// cannot read the file.
+int PdfPages(const std::string& pdf)
+{
+    FILE* out = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (!out) return -1;
+    int pages = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, out))
+        if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
+    pclose(out);
+    return pages;
+}
+
+// The first word of each page of a PDF file.
+std::vector<std::string> FirstWords(const std::string& pdf)
+{
+    std::vector<std::string> first;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (w.page > int(first.size())) first.push_back(w.text);
+    return first;
+}
+
+TEST_F(ProgramPage, PrintingHonoursThePageRangeTheCopiesTheirCollationAndTheOrder)
+{
+    auto print = [&](const std::string& name, int from, int to, int copies, bool collate, bool reverse) {
+        const std::string pdf = (dir / name).string();
+        TProgramPage::ExecDialog() = [&](QDialog&) {
+            QPrinter& printer = *page->Printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            printer.setFromTo(from, to);
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(collate);
+            printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+            return int(QDialog::Accepted);
+        };
+        page->Drucken1->trigger();
+        return pdf;
+    };
+    // How many lines a page holds, then a listing of two and a half pages.
+    V program{"PROGRAMM"};
+    for (int i = 0; i < 400; ++i) program.push_back(" Zeile" + std::to_string(i));
+    page->ProgramList().SetItems(program);
+    int onFirstPage = 0;
+    for (const PdfWord& w : PdfWords(print("probe.pdf", 0, 0, 1, true, false))) onFirstPage += w.page == 1;
+    ASSERT_GT(onFirstPage, 4) << "pdftotext found no text";
+    const int linesPerPage = onFirstPage + 1;  // and the empty line first
+    program.resize(std::size_t(linesPerPage * 5 / 2 - 1));
+    page->ProgramList().SetItems(program);
+    const std::vector<std::string> listing = FirstWords(print("alle.pdf", 0, 0, 1, true, false));
+    ASSERT_EQ(listing.size(), 3u);
+    ASSERT_EQ(PdfPages((dir / "alle.pdf").string()), 3);
+
+    struct Case {
+        int from, to, copies;
+        bool collate, reverse;
+        std::vector<int> pages;  // the listing's pages as they come out
+    };
+    const Case cases[] = {
+        {0, 0, 1, true, false, {1, 2, 3}},
+        {2, 2, 2, true, false, {2, 2}},
+        {1, 2, 1, true, false, {1, 2}},
+        {2, 3, 2, true, false, {2, 3, 2, 3}},
+        {2, 3, 2, false, false, {2, 2, 3, 3}},
+        {0, 0, 1, true, true, {3, 2, 1}},
+        {1, 3, 2, true, true, {3, 2, 1, 3, 2, 1}},
+        {2, 9, 1, true, false, {2, 3}},
+        {4, 5, 3, true, false, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.from) + "-" + std::to_string(c.to) + " x" +
+                                 std::to_string(c.copies) + (c.collate ? " collated" : "") +
+                                 (c.reverse ? " reversed" : "");
+        const std::string pdf = print("fall" + std::to_string(++n) + ".pdf", c.from, c.to, c.copies, c.collate,
+                                      c.reverse);
+        if (c.pages.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(pdf)) << what << ": nothing to print, no job";
+            continue;
+        }
+        EXPECT_EQ(PdfPages(pdf), int(c.pages.size())) << what;
+        std::vector<std::string> expected;
+        for (int p : c.pages) expected.push_back(listing[std::size_t(p - 1)]);
+        EXPECT_EQ(FirstWords(pdf), expected) << what;
+    }
 }
 
 }  // namespace
