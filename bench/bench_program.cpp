@@ -1,7 +1,8 @@
 // Programs in the window: steps per second with no step delay through the
 // real hand-over to the main thread, with the window shown on the page
-// "Programm" and line marking on; and loading and saving a program of
-// 10,000 lines, in the file unit alone and through the program page.
+// "Programm" and line marking on; loading and saving a program of 10,000
+// lines, in the file unit alone and through the program page; and deleting
+// 100,000 marked lines.
 #include "measure/logic/programfile.h"
 #include "measure/runner.h"
 #include "measure/velmora.h"
@@ -10,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
@@ -99,6 +102,38 @@ void BM_PageSave10000(benchmark::State& state)
     std::remove(path.c_str());
 }
 BENCHMARK(BM_PageSave10000)->Unit(benchmark::kMillisecond);
+
+// "Zeile Löschen" on 100,000 marked lines through the page, the list's
+// relayout included. They are marked as a shift-click marks them: one range,
+// the caret on its first line.
+void BM_DeleteMarkedLines100000(benchmark::State& state)
+{
+    testsupport::QtApp();
+    TForm1 form;
+    form.Timer1->stop();
+    form.show();
+    form.SetActivePage(form.TabSheet6);
+    TProgramPage& page = *form.Program;
+    const int marked = 100000;
+    const auto program = Counting(marked);
+    QListView* list = page.ListBox1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.ProgramList().SetItems(program);
+        QAbstractItemModel* items = list->model();
+        list->selectionModel()->select(QItemSelection(items->index(1, 0), items->index(marked, 0)),
+                                       QItemSelectionModel::ClearAndSelect);
+        list->selectionModel()->setCurrentIndex(items->index(1, 0), QItemSelectionModel::NoUpdate);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        page.Lschen2Click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (page.ProgramList().Count() != 2) state.SkipWithError("the marked lines are still there");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteMarkedLines100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // The measurement program.
 #include "measure/velmora.h"
+#include "platform/core/commandline.h"
 #include "platform/qt/graphiccontrol.h"
 #include "platform/qt/vclapp.h"
 
@@ -8,6 +9,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // What Qt left of argv, before any of it becomes text.
+    platform::SetCommandLine(argc, argv);
     platform::LoadQtTranslations();
     platform::SetApplicationTitle(QString::fromUtf8("Velmora Davadiziru"));
     // A control that fails while Qt repaints it reports as every handler does.

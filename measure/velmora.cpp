@@ -11,6 +11,7 @@
 #include "measure/velmora_program.h"
 #include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
+#include "platform/core/commandline.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/filedrops.h"
@@ -307,7 +308,7 @@ void TForm1::FormShow()
     Program->ResetCommandPages();
     Program->PutEmptyProgram();
     Program->SetDialogFolders(QCoreApplication::applicationDirPath());
-    Program->LoadCommandLineProgram(QCoreApplication::arguments());
+    Program->LoadCommandLineProgram(platform::CommandLine());
 }
 
 void TForm1::FormDestroy()

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -127,25 +128,28 @@ std::string BoxText(QWidget* page, int tag)
     return box ? ToAnsi(box->currentText()) : std::string();
 }
 
+// A run of text on a printed page: its left edge, its baseline, its text.
+struct PrintedRun {
+    int x, y;
+    QString text;
+};
+using PrintedPage = std::vector<PrintedRun>;
+
 // The class library's printer text device: from the top left corner of the
 // printable area, a tab to the next multiple of eight average character
 // widths, a line wider than the page continued on the next printed line, a
 // new page when the next line would not fit.
-void PrintListing(QPrinter& printer, const std::vector<std::string>& items)
+std::vector<PrintedPage> LayOutListing(const QFontMetrics& fm, int width, int height,
+                                       const std::vector<std::string>& items)
 {
-    QPainter painter;
-    if (!painter.begin(&printer)) throw std::runtime_error("Der Drucker kann nicht gestartet werden.");
-    const QFontMetrics fm = painter.fontMetrics();
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int width = area.width();
-    const int height = area.height();
+    std::vector<PrintedPage> pages(1);
     const int tab = std::max(1, 8 * fm.averageCharWidth());
     const int lineHeight = fm.height();
     int y = 0;  // the top of the line being printed
     auto nextLine = [&] {
         y += lineHeight;
         if (y + lineHeight > height) {
-            printer.newPage();
+            pages.emplace_back();
             y = 0;
         }
     };
@@ -155,7 +159,7 @@ void PrintListing(QPrinter& printer, const std::vector<std::string>& items)
         QString run;
         int runX = 0;
         auto flush = [&] {
-            if (!run.isEmpty()) painter.drawText(runX, y + fm.ascent(), run);
+            if (!run.isEmpty()) pages.back().push_back({runX, y + fm.ascent(), run});
             run.clear();
             runX = x;
         };
@@ -183,6 +187,46 @@ void PrintListing(QPrinter& printer, const std::vector<std::string>& items)
     };
     print(std::string(), true);
     for (const auto& item : items) print(item, false);
+    return pages;
+}
+
+// The pages to print, numbered from 1, in the order they go out: the chosen
+// range (none chosen: all), last page first when asked, and every copy that
+// the printer does not make itself, collated or page by page.
+std::vector<int> PrintOrder(const QPrinter& printer, int pageCount)
+{
+    const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), pageCount) : pageCount;
+    std::vector<int> range;
+    for (int p = from; p <= to; ++p) range.push_back(p);
+    if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(range.begin(), range.end());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> order;
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c) order.insert(order.end(), range.begin(), range.end());
+    } else {
+        for (int p : range) order.insert(order.end(), std::size_t(copies), p);
+    }
+    return order;
+}
+
+// The listing in the printer's default font; a range that holds none of its
+// pages prints nothing.
+void PrintListing(QPrinter& printer, const std::vector<std::string>& items)
+{
+    const QFont font;
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const std::vector<PrintedPage> pages =
+        LayOutListing(QFontMetrics(font, &printer), area.width(), area.height(), items);
+    const std::vector<int> order = PrintOrder(printer, int(pages.size()));
+    if (order.empty()) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("Der Drucker kann nicht gestartet werden.");
+    painter.setFont(font);
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        if (n > 0) printer.newPage();
+        for (const PrintedRun& run : pages[std::size_t(order[n] - 1)]) painter.drawText(run.x, run.y, run.text);
+    }
     painter.end();
 }
 
@@ -216,11 +260,14 @@ void ProgramItems::Insert(std::int32_t index, const std::string& text)
     endInsertRows();
 }
 
-void ProgramItems::Delete(std::int32_t index)
+void ProgramItems::Delete(std::int32_t index, std::int32_t count)
 {
-    if (index < 0 || std::size_t(index) >= items_.size()) return;
-    beginRemoveRows(QModelIndex(), index, index);
-    items_.erase(items_.begin() + index);
+    const std::int32_t size = std::int32_t(items_.size());
+    if (index < 0 || index >= size || count <= 0) return;
+    count = std::min(count, size - index);
+    // One block of rows: the selection of the other items stays.
+    beginRemoveRows(QModelIndex(), index, index + count - 1);
+    items_.erase(items_.begin() + index, items_.begin() + index + count);
     endRemoveRows();
 }
 
@@ -240,13 +287,13 @@ std::string ListBoxProgram::Item(std::int32_t index) const
 void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 {
     if (index < 0 || index >= Count()) return;
-    list_->selectionModel()->select(model_->index(index),
-                                    selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    if (selected) Select(index);
+    else list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
 }
 
 void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { model_->Insert(index, text); }
 
-void ListBoxProgram::Delete(std::int32_t index) { model_->Delete(index); }
+void ListBoxProgram::Delete(std::int32_t index, std::int32_t count) { model_->Delete(index, count); }
 
 bool ListBoxProgram::Selected(std::int32_t index) const
 {
@@ -258,7 +305,9 @@ void ListBoxProgram::ClearSelection() { list_->selectionModel()->clearSelection(
 void ListBoxProgram::Select(std::int32_t index)
 {
     if (index < 0 || index >= Count()) return;
-    list_->selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::Select);
+    const QModelIndex item = model_->index(index);
+    list_->selectionModel()->setCurrentIndex(item, QItemSelectionModel::Select);
+    list_->scrollTo(item);
 }
 
 std::int32_t ListBoxProgram::Caret() const
@@ -529,7 +578,7 @@ void TProgramPage::CreateRunPage()
 
 void TProgramPage::CreateDialogs()
 {
-    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, {}};
+    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, "*.vlx"};
     SaveDialog1 = {true, "SaveDialog1", "Velmora-Programme|*.vlx", "vlx", {}, "Ohnename"};
 
     Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -609,10 +658,10 @@ void TProgramPage::SetDialogFolders(const QString& folder)
     SaveDialog1.initialDir = folder;
 }
 
-bool TProgramPage::LoadCommandLineProgram(const QStringList& arguments)
+bool TProgramPage::LoadCommandLineProgram(const std::vector<std::string>& parameters)
 {
-    if (arguments.size() < 2) return false;
-    if (!LoadProgramFile(arguments[1].toStdString())) return false;
+    if (parameters.size() < 2) return false;
+    if (!LoadProgramFile(parameters[1])) return false;
     form_.SetActivePage(form_.TabSheet6);
     return true;
 }
@@ -677,7 +726,7 @@ void TProgramPage::ButtonRUNClick()
         PopupMenu1->AutoPopup = false;
         ButtonRUN->setText(QString::fromLatin1(Runner::kStop));
         list_->ClearSelection();
-        if (list_->Count() > 0) list_->SetSelected(0, true);
+        list_->Select(0);
         runner_->Resume();
     } else {
         runner_->Suspend();
@@ -703,7 +752,7 @@ bool TProgramPage::LoadProgramFile(const std::string& path)
     list_->SetItems(*program);
     list_->ClearSelection();
     list_->Select(0);
-    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + QString::fromStdString(path));
+    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + QFile::decodeName(QByteArray::fromStdString(path)));
     SetProgramCounter(0);
     return true;
 }
@@ -737,9 +786,10 @@ void TProgramPage::Drucken1Click()
 {
     QPrintDialog dialog(Printer.get(), &form_);
     dialog.setObjectName("PrintDialog1");
-    // The whole listing is printed: no page range or selection is offered.
+    // The range of pages, the copies, their collation and the reverse order
+    // are honoured; the selection is not offered.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
-                      QAbstractPrintDialog::PrintCollateCopies);
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintPageRange);
     if (ExecDialog()(dialog) != QDialog::Accepted) return;
     PrintListing(*Printer, list_->Items());
 }

@@ -51,7 +51,8 @@ public:
     const std::vector<std::string>& Items() const { return items_; }
     void SetItems(std::vector<std::string> items);
     void Insert(std::int32_t index, const std::string& text);
-    void Delete(std::int32_t index);
+    // Removes `count` items from `index` on as one block of rows.
+    void Delete(std::int32_t index, std::int32_t count);
 
 private:
     std::vector<std::string> items_;
@@ -67,9 +68,11 @@ public:
     std::string Item(std::int32_t index) const override;
     void SetSelected(std::int32_t index, bool selected) override;
     void Insert(std::int32_t index, const std::string& text) override;
-    void Delete(std::int32_t index) override;
+    void Delete(std::int32_t index, std::int32_t count) override;
     bool Selected(std::int32_t index) const override;
     void ClearSelection() override;
+    // Selects the item, puts the caret on it and scrolls it into view; every
+    // selection of an item (the marking of a run too) goes through here.
     void Select(std::int32_t index) override;
     std::int32_t Caret() const override;
 
@@ -149,9 +152,9 @@ public:
     void ResetCommandPages();      // FormShow
     void PutEmptyProgram();        // FormShow
     void SetDialogFolders(const QString& folder);  // FormShow
-    // FormShow: loads the first parameter after the program's name; true when
-    // it was a program file.
-    bool LoadCommandLineProgram(const QStringList& arguments);
+    // FormShow: loads the first parameter after the program's name, the
+    // bytes as given; true when it was a program file.
+    bool LoadCommandLineProgram(const std::vector<std::string>& parameters);
     void StopRunner();             // FormDestroy
 
     // Handlers.

@@ -201,8 +201,11 @@ void DeleteMarkedLines(EditList& list)
     if (list.Count() == 2) return;
     const std::int32_t i = list.Caret();
     if (i <= 0 || i >= list.Count() - 1) return;
-    // The run stops before the last item, normally "ENDE.".
-    while (i < list.Count() - 1 && list.Selected(i)) list.Delete(i);
+    // The run stops before the last item, normally "ENDE.". It goes in one
+    // removal: item by item, a long run costs the square of its length.
+    std::int32_t end = i;
+    while (end < list.Count() - 1 && list.Selected(end)) ++end;
+    if (end > i) list.Delete(i, end - i);
     list.Select(i);
 }
 

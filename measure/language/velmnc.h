@@ -21,7 +21,8 @@ public:
     virtual std::string Item(std::int32_t index) const = 0;
     // Inserts before `index`; Count() appends.
     virtual void Insert(std::int32_t index, const std::string& text) = 0;
-    virtual void Delete(std::int32_t index) = 0;
+    // Removes `count` items from `index` on, in one go (the items below move up).
+    virtual void Delete(std::int32_t index, std::int32_t count) = 0;
     virtual bool Selected(std::int32_t index) const = 0;
     virtual void ClearSelection() = 0;
     // Selects the item and puts the caret on it.

@@ -22,7 +22,7 @@ std::string ProgramFileBytes(const std::vector<std::string>& items);
 // begin with "[Te" or no line is exactly "PROGRAMM".
 std::optional<std::vector<std::string>> ProgramOfFile(std::string_view bytes);
 
-// The program of the file at `path` (a Linux path, UTF-8); nothing when the
+// The program of the file at `path` (a Linux path's bytes); nothing when the
 // file cannot be read, is no regular file, is far larger than any program,
 // or is no program file.
 std::optional<std::vector<std::string>> ReadProgramFile(const std::string& path);

@@ -29,11 +29,12 @@ public:
         selected.insert(selected.begin() + i, false);
         if (caret_ >= i) ++caret_;
     }
-    void Delete(std::int32_t i) override
+    void Delete(std::int32_t i, std::int32_t count) override
     {
-        ASSERT_TRUE(i >= 0 && i < Count()) << "delete " << i;
-        items.erase(items.begin() + i);
-        selected.erase(selected.begin() + i);
+        ++deletions;
+        ASSERT_TRUE(i >= 0 && count > 0 && i + count <= Count()) << "delete " << count << " from " << i;
+        items.erase(items.begin() + i, items.begin() + i + count);
+        selected.erase(selected.begin() + i, selected.begin() + i + count);
         if (caret_ >= Count()) caret_ = Count() - 1;
     }
     bool Selected(std::int32_t i) const override
@@ -61,6 +62,7 @@ public:
 
     V items;
     std::vector<bool> selected;
+    int deletions = 0;  // calls of Delete
 
 private:
     std::int32_t caret_;
@@ -247,6 +249,56 @@ TEST(DeleteMarkedLines, NeverItemZeroTheLastItemOrAProgramOfTwo)
         DeleteMarkedLines(list);
         EXPECT_EQ(list.items, (V{"PROGRAMM", "ENDE."}));
         EXPECT_EQ(list.Caret(), 1);
+    }
+}
+
+TEST(DeleteMarkedLines, WhichItemsGoInOneRemoval)
+{
+    // Items are letters: P is "PROGRAMM", E "ENDE.", n a line after it. Marks
+    // give one character per item, '*' for a selected one.
+    struct Case {
+        const char* what;
+        const char* items;
+        const char* marks;
+        std::int32_t caret;
+        const char* kept;
+        const char* marksAfter;
+        std::int32_t caretAfter;
+    };
+    const Case cases[] = {
+        {"one marked line at the caret", "PabE", ".*..", 1, "PbE", ".*.", 1},
+        {"the run down to the first unmarked item", "PabcdE", ".***..", 1, "PdE", ".*.", 1},
+        {"marked items above the caret stay marked", "PabcdE", ".***..", 2, "PadE", ".**.", 2},
+        {"a marked item below a gap stays marked", "PabcdE", ".*.*..", 1, "PbcdE", ".**..", 1},
+        {"a run reaching the last item stops before it", "PabE", ".***", 1, "PE", ".*", 1},
+        {"every line between PROGRAMM and ENDE.", "PabcE", "*****", 1, "PE", "**", 1},
+        {"ENDE. goes when a line follows it", "PaEn", ".***", 1, "Pn", ".*", 1},
+        {"an unmarked caret item is marked, nothing goes", "PabE", "..*.", 1, "PabE", ".**.", 1},
+        {"the caret on PROGRAMM", "PaE", "***", 0, "PaE", "***", 0},
+        {"the caret on the last item", "PaE", "***", 2, "PaE", "***", 2},
+        {"no caret", "PaE", ".*.", -1, "PaE", ".*.", -1},
+        {"a program of two items", "PE", "**", 1, "PE", "**", 1},
+    };
+    auto letters = [](const V& items) {
+        std::string out;
+        for (const auto& i : items) out += i;
+        return out;
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(std::string_view(c.marks).size(), std::string_view(c.items).size()) << c.what;
+        V items;
+        for (const char* l = c.items; *l; ++l) items.push_back(std::string(1, *l));
+        FakeEditList list(items);
+        for (std::int32_t i = 0; c.marks[i]; ++i)
+            if (c.marks[i] == '*') list.Select(i);
+        list.SetCaret(c.caret);
+        DeleteMarkedLines(list);
+        EXPECT_EQ(letters(list.items), c.kept) << c.what;
+        std::string marks;
+        for (bool m : list.selected) marks += m ? '*' : '.';
+        EXPECT_EQ(marks, c.marksAfter) << c.what;
+        EXPECT_EQ(list.Caret(), c.caretAfter) << c.what;
+        EXPECT_LE(list.deletions, 1) << c.what;
     }
 }
 

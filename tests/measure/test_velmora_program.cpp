@@ -7,6 +7,7 @@
 #include "measure/runner.h"
 #include "measure/velmora.h"
 #include "measure/velmora_program.h"
+#include "platform/core/commandline.h"
 #include "platform/core/keystate.h"
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/pagecontrol.h"
@@ -28,6 +29,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -68,6 +70,7 @@ protected:
     {
         TProgramPage::ExecDialog() = [](QDialog& d) { return d.exec(); };
         platform::SetMessageBoxResponder(nullptr);
+        platform::SetCommandLine(0, nullptr);
         form.reset();
         velmrun::ReplaceInterpreter(nullptr);
         chmod(dir.c_str(), 0700);
@@ -256,8 +259,9 @@ TEST_F(ProgramPage, ADoubleClickLoadsTheLineIntoItsPage)
 TEST_F(ProgramPage, DelDeletesTheMarkedRunWhenTheKeyIsReleased)
 {
     page->ProgramList().SetItems({"PROGRAMM", " Zahl = 1", " Zahl = 2", " Zahl = 3", "ENDE."});
-    SetCaret(1);
-    page->ProgramList().SetSelected(2, true);
+    // Item 2 marked, then item 1, which takes the caret.
+    SetCaret(2);
+    page->ProgramList().Select(1);
     page->ListBox1->setFocus();
     QTest::keyPress(page->ListBox1, Qt::Key_Delete);
     EXPECT_EQ(Items().size(), 5u);
@@ -265,7 +269,8 @@ TEST_F(ProgramPage, DelDeletesTheMarkedRunWhenTheKeyIsReleased)
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl = 3", "ENDE."}));
     EXPECT_EQ(Caret(), 1);
     // The menu item does the same; a run reaching "ENDE." keeps it.
-    page->ProgramList().SetSelected(2, true);
+    page->ProgramList().Select(2);
+    page->ProgramList().Select(1);
     page->Lschen2->trigger();
     EXPECT_EQ(Items(), (V{"PROGRAMM", "ENDE."}));
 }
@@ -467,18 +472,105 @@ TEST_F(ProgramPage, TheCommandLineFileShowsTheProgramPageWithoutStoppingThePoll)
         page = form->Program.get();
     };
     fresh();
-    EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal", QString::fromStdString((dir / "fehlt.vlx").string())}));
+    EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal", (dir / "fehlt.vlx").string()}));
     EXPECT_FALSE(page->LoadCommandLineProgram({"Quendal"}));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
     EXPECT_EQ(Title(), "VelmoraDavadiziru");
 
     const std::string file = Write("start.vlx", kProgram);
     fresh();
-    EXPECT_TRUE(page->LoadCommandLineProgram({"Quendal", QString::fromStdString(file), "zweites"}));
+    EXPECT_TRUE(page->LoadCommandLineProgram({"Quendal", file, "zweites"}));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
     EXPECT_EQ(Title(), "VelmoraDavadiziru - " + file);
+}
+
+TEST_F(ProgramPage, ACommandLineFileNameThatIsNoTextIsLoadedByItsBytes)
+{
+    const std::string file = Write("\xFF\xFE-latin.vlx", kProgram);
+    const char* argv[] = {"Quendal", file.c_str(), nullptr};
+    platform::SetCommandLine(2, argv);
+    form.reset();
+    form = std::make_unique<TForm1>();
+    form->Timer1->stop();
+    page = form->Program.get();
+    form->show();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
+    EXPECT_TRUE(form->windowTitle().startsWith("VelmoraDavadiziru - "));
+    EXPECT_TRUE(form->windowTitle().endsWith("-latin.vlx")) << Title();
+}
+
+TEST_F(ProgramPage, TheOpenDialogOffersTheNameStarVlxEachTime)
+{
+    AnswerFileDialog(Write("gut.vlx", kProgram));
+    page->ffnen1->trigger();
+    EXPECT_TRUE(offered.endsWith("/*.vlx")) << offered.toStdString();
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
+    AnswerFileDialog(std::nullopt);
+    page->ffnen1->trigger();
+    EXPECT_TRUE(offered.endsWith("/*.vlx")) << offered.toStdString();
+    EXPECT_EQ(folder.toStdString(), dir.string());
+}
+
+// A program of 150 items whose run ends at "ENDE." on item 100.
+TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
+{
+    V program{"PROGRAMM"};
+    while (program.size() < 100) program.push_back(" Zahl + 1");
+    program.push_back("ENDE.");
+    while (program.size() < 150) program.push_back("Nachsatz");
+    const std::string file = Write("lang.vlx", programfile::ProgramFileBytes(program));
+    form->SetActivePage(form->TabSheet6);
+    page->ProgramList().SetItems(program);
+    QCoreApplication::processEvents();
+    QListView* list = page->ListBox1;
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list shows every item";
+    // The caret is on the item, and the item lies inside the viewport.
+    auto caretInView = [&](std::int32_t row) {
+        const QModelIndex current = list->currentIndex();
+        return current.row() == row && list->viewport()->rect().contains(list->visualRect(current));
+    };
+    auto toTheEnd = [&] { list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum()); };
+
+    // "&Start" marks line 0 with the caret, the user's caret on item 149
+    // notwithstanding.
+    SetCaret(149);
+    toTheEnd();
+    page->Slider1->setValue(0);
+    page->ButtonRUNClick();
+    EXPECT_TRUE(caretInView(0));
+    // While it runs, each marked line has the caret and is in view.
+    int marksOutOfView = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<std::int32_t> marked = Selection();
+            if (marked.size() != 1 || !caretInView(marked[0])) ++marksOutOfView;
+            return page->ButtonRUN->text() == "&Start";
+        },
+        60000));
+    EXPECT_EQ(marksOutOfView, 0);
+    // The run ends at "ENDE.", which keeps the mark, the caret and the view.
+    EXPECT_EQ(Selection(), (std::vector<std::int32_t>{100}));
+    EXPECT_TRUE(caretInView(100));
+    // "&OK" inserts before the marked line.
+    Ok(7);
+    EXPECT_EQ(Items()[100], " SignalTon");
+    EXPECT_EQ(Items()[101], "ENDE.");
+    EXPECT_TRUE(caretInView(101));
+
+    // A load puts the caret on "PROGRAMM" and shows it.
+    SetCaret(149);
+    toTheEnd();
+    ASSERT_TRUE(page->LoadProgramFile(file));
+    EXPECT_TRUE(caretInView(0));
+    // So does a deletion near the end for the item after the run.
+    SetCaret(141);
+    page->ProgramList().Select(140);
+    list->verticalScrollBar()->setValue(0);
+    page->Lschen2->trigger();
+    EXPECT_TRUE(caretInView(140));
 }
 
 TEST_F(ProgramPage, TheRunControls)
@@ -618,18 +710,20 @@ TEST_F(ProgramPage, PrintingLaysOutTheListingWithTabsWrapsAndPageBreaks)
     program.push_back("Nachsatz");
     page->ProgramList().SetItems(program);
     const std::string pdf = (dir / "liste.pdf").string();
-    bool offeredRange = true;
+    bool offeredRange = false, offeredSelection = true;
     TProgramPage::ExecDialog() = [&](QDialog& d) {
         auto& dialog = static_cast<QPrintDialog&>(d);
-        offeredRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange) ||
-                       dialog.testOption(QAbstractPrintDialog::PrintSelection) ||
-                       dialog.testOption(QAbstractPrintDialog::PrintCurrentPage);
+        // The range is honoured, the selection and the current page are not.
+        offeredRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+        offeredSelection = dialog.testOption(QAbstractPrintDialog::PrintSelection) ||
+                           dialog.testOption(QAbstractPrintDialog::PrintCurrentPage);
         page->Printer->setOutputFormat(QPrinter::PdfFormat);
         page->Printer->setOutputFileName(QString::fromStdString(pdf));
         return int(QDialog::Accepted);
     };
     page->Drucken1->trigger();
-    EXPECT_FALSE(offeredRange);
+    EXPECT_TRUE(offeredRange);
+    EXPECT_FALSE(offeredSelection);
     const auto words = PdfWords(pdf);
     ASSERT_FALSE(words.empty()) << "pdftotext found no text";
     auto find = [&](const std::string& text) {
@@ -663,6 +757,94 @@ TEST_F(ProgramPage, PrintingLaysOutTheListingWithTabsWrapsAndPageBreaks)
     int pages = 0;
     for (const auto& w : words) pages = std::max(pages, w.page);
     EXPECT_EQ(last.page, pages);
+}
+
+// The number of pages of a PDF file as pdfinfo counts them; -1 when it
+// cannot read the file.
+int PdfPages(const std::string& pdf)
+{
+    FILE* out = popen(("pdfinfo '" + pdf + "' 2>/dev/null").c_str(), "r");
+    if (!out) return -1;
+    int pages = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, out))
+        if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
+    pclose(out);
+    return pages;
+}
+
+// The first word of each page of a PDF file.
+std::vector<std::string> FirstWords(const std::string& pdf)
+{
+    std::vector<std::string> first;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (w.page > int(first.size())) first.push_back(w.text);
+    return first;
+}
+
+TEST_F(ProgramPage, PrintingHonoursThePageRangeTheCopiesTheirCollationAndTheOrder)
+{
+    auto print = [&](const std::string& name, int from, int to, int copies, bool collate, bool reverse) {
+        const std::string pdf = (dir / name).string();
+        TProgramPage::ExecDialog() = [&](QDialog&) {
+            QPrinter& printer = *page->Printer;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            printer.setFromTo(from, to);
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(collate);
+            printer.setPageOrder(reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+            return int(QDialog::Accepted);
+        };
+        page->Drucken1->trigger();
+        return pdf;
+    };
+    // How many lines a page holds, then a listing of two and a half pages.
+    V program{"PROGRAMM"};
+    for (int i = 0; i < 400; ++i) program.push_back(" Zeile" + std::to_string(i));
+    page->ProgramList().SetItems(program);
+    int onFirstPage = 0;
+    for (const PdfWord& w : PdfWords(print("probe.pdf", 0, 0, 1, true, false))) onFirstPage += w.page == 1;
+    ASSERT_GT(onFirstPage, 4) << "pdftotext found no text";
+    const int linesPerPage = onFirstPage + 1;  // and the empty line first
+    program.resize(std::size_t(linesPerPage * 5 / 2 - 1));
+    page->ProgramList().SetItems(program);
+    const std::vector<std::string> listing = FirstWords(print("alle.pdf", 0, 0, 1, true, false));
+    ASSERT_EQ(listing.size(), 3u);
+    ASSERT_EQ(PdfPages((dir / "alle.pdf").string()), 3);
+
+    struct Case {
+        int from, to, copies;
+        bool collate, reverse;
+        std::vector<int> pages;  // the listing's pages as they come out
+    };
+    const Case cases[] = {
+        {0, 0, 1, true, false, {1, 2, 3}},
+        {2, 2, 2, true, false, {2, 2}},
+        {1, 2, 1, true, false, {1, 2}},
+        {2, 3, 2, true, false, {2, 3, 2, 3}},
+        {2, 3, 2, false, false, {2, 2, 3, 3}},
+        {0, 0, 1, true, true, {3, 2, 1}},
+        {1, 3, 2, true, true, {3, 2, 1, 3, 2, 1}},
+        {2, 9, 1, true, false, {2, 3}},
+        {4, 5, 3, true, false, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.from) + "-" + std::to_string(c.to) + " x" +
+                                 std::to_string(c.copies) + (c.collate ? " collated" : "") +
+                                 (c.reverse ? " reversed" : "");
+        const std::string pdf = print("fall" + std::to_string(++n) + ".pdf", c.from, c.to, c.copies, c.collate,
+                                      c.reverse);
+        if (c.pages.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(pdf)) << what << ": nothing to print, no job";
+            continue;
+        }
+        EXPECT_EQ(PdfPages(pdf), int(c.pages.size())) << what;
+        std::vector<std::string> expected;
+        for (int p : c.pages) expected.push_back(listing[std::size_t(p - 1)]);
+        EXPECT_EQ(FirstWords(pdf), expected) << what;
+    }
 }
 
 }  // namespace
