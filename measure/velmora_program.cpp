@@ -36,6 +36,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -271,9 +272,20 @@ void ProgramItems::Delete(std::int32_t index, std::int32_t count)
     endRemoveRows();
 }
 
-ListBoxProgram::ListBoxProgram(QListView* list) : list_(list), model_(new ProgramItems(list))
+ListBoxProgram::ListBoxProgram(QListView* list)
+    : list_(list), model_(new ProgramItems(list)), paintPause_(new QTimer(list))
 {
     list_->setModel(model_);
+    paintPause_->setSingleShot(true);
+    paintPause_->setInterval(kPaintPauseMs);
+    // Enabling updates again repaints the list as it stands now.
+    QObject::connect(paintPause_, &QTimer::timeout, list_, [list] { list->setUpdatesEnabled(true); });
+}
+
+void ListBoxProgram::PaceRepaint()
+{
+    if (!paintPause_->isActive()) paintPause_->start();
+    else if (list_->updatesEnabled()) list_->setUpdatesEnabled(false);
 }
 
 std::int32_t ListBoxProgram::Count() const { return std::int32_t(model_->Items().size()); }
@@ -287,6 +299,7 @@ std::string ListBoxProgram::Item(std::int32_t index) const
 void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 {
     if (index < 0 || index >= Count()) return;
+    PaceRepaint();
     if (selected) Select(index);
     else list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
 }
@@ -305,6 +318,7 @@ void ListBoxProgram::ClearSelection() { list_->selectionModel()->clearSelection(
 void ListBoxProgram::Select(std::int32_t index)
 {
     if (index < 0 || index >= Count()) return;
+    PaceRepaint();
     const QModelIndex item = model_->index(index);
     list_->selectionModel()->setCurrentIndex(item, QItemSelectionModel::Select);
     list_->scrollTo(item);

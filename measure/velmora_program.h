@@ -31,6 +31,7 @@ class QPushButton;
 class QSlider;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QWidget;
 class Runner;
 class TForm1;
@@ -81,8 +82,15 @@ public:
     const std::vector<std::string>& Items() const { return model_->Items(); }
 
 private:
+    // A run without step delay marks a new line thousands of times a second:
+    // the list shows the marking at most every kPaintPauseMs, so that painting
+    // does not hold the run up. The first change after a pause paints at once.
+    static constexpr int kPaintPauseMs = 20;
+    void PaceRepaint();
+
     QListView* list_;
     ProgramItems* model_;
+    QTimer* paintPause_;
 };
 
 // The output window over the memo.

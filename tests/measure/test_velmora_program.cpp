@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMimeData>
@@ -571,6 +572,28 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     list->verticalScrollBar()->setValue(0);
     page->Lschen2->trigger();
     EXPECT_TRUE(caretInView(140));
+}
+
+// The list paints a fast run's marks in pauses; the last mark is on the
+// screen once the run has ended.
+TEST_F(ProgramPage, AFastRunLeavesTheListPaintedWithItsLastMark)
+{
+    V program{"PROGRAMM"};
+    while (program.size() < 30) program.push_back(" Zahl + 1");
+    program.push_back("ENDE.");
+    form->SetActivePage(form->TabSheet6);
+    page->ProgramList().SetItems(program);
+    page->Slider1->setValue(0);
+    QListView* list = page->ListBox1;
+    page->ButtonRUNClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ButtonRUN->text() == "&Start"; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->updatesEnabled(); }, 5000));
+    QCoreApplication::processEvents();
+    const QRect marked = list->visualRect(list->model()->index(30, 0));
+    ASSERT_TRUE(list->viewport()->rect().contains(marked));
+    const QImage shown = list->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(marked.left() + 1, marked.center().y()),
+              list->palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 TEST_F(ProgramPage, TheRunControls)
