@@ -289,7 +289,7 @@ std::int32_t TForm1::OpenSelectedPort()
     }
     ShowComChecks();
     PortSetTimeouts(300);
-    PortSetRts(0);
+    kitisp::SetPin(kitisp::kPb0, 1);
     return result;
 }
 
@@ -386,9 +386,10 @@ void TForm1::ber1Click()
 void TForm1::PrepareUpload()
 {
     timer1_->stop();
-    PortSetRts(0);
-    PortSetDtr(0);
-    PortSetTxd(0);
+    // The chip runs until the programmer takes it.
+    kitisp::SetPin(kitisp::kPb0, 1);
+    kitisp::SetPin(kitisp::Pin::Reset, 1);
+    kitisp::SetPin(kitisp::kPb2, 1);
     checkBoxDtr_->setChecked(false);
     checkBoxTxd_->setChecked(false);
     edit6_->setText(" ");

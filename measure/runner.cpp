@@ -22,12 +22,12 @@ Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbst
                TPopupMenu* editMenu)
     : Memo(memo), ListBox(listBox), RunButton(runButton), EditMenu(editMenu)
 {
-    bell_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (bell_ < 0) throw std::runtime_error("Der Programmablauf kann nicht gestartet werden.");
-    bellNotifier_ = std::make_unique<QSocketNotifier>(bell_, QSocketNotifier::Read);
+    bell_.reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!bell_) throw std::runtime_error("Der Programmablauf kann nicht gestartet werden.");
+    bellNotifier_ = std::make_unique<QSocketNotifier>(bell_.get(), QSocketNotifier::Read);
     QObject::connect(bellNotifier_.get(), &QSocketNotifier::activated, [this] {
         std::uint64_t rings = 0;
-        static_cast<void>(!read(bell_, &rings, sizeof rings));
+        static_cast<void>(!read(bell_.get(), &rings, sizeof rings));
         bool handedOver = false;
         {
             std::lock_guard lock(mutex_);
@@ -42,8 +42,9 @@ Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbst
 Runner::~Runner()
 {
     Terminate();
+    // The notifier before the event counter it watches, which closes as a
+    // member after it.
     bellNotifier_.reset();
-    close(bell_);
 }
 
 void Runner::Resume()
@@ -92,7 +93,7 @@ void Runner::Execute()
         stepHandedOver_ = true;
         lock.unlock();
         const std::uint64_t ring = 1;
-        static_cast<void>(!write(bell_, &ring, sizeof ring));
+        static_cast<void>(!write(bell_.get(), &ring, sizeof ring));
         // Most steps take a few microseconds: waiting for them without
         // going to sleep saves the worker's wake-up on every step.
         const auto spinUntil = std::chrono::steady_clock::now() + kSpin;

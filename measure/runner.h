@@ -9,6 +9,7 @@
 #pragma once
 
 #include "measure/language/velmrun.h"
+#include "platform/core/unique_fd.h"
 
 #include <QMenu>
 
@@ -75,7 +76,7 @@ private:
     // The worker rings the main thread through an event counter that the
     // main thread's event loop watches; the step itself is the flag above,
     // so everything the two threads share is under the one mutex.
-    int bell_ = -1;
+    platform::UniqueFd bell_;
     std::unique_ptr<QSocketNotifier> bellNotifier_;
     std::thread worker_;
 };

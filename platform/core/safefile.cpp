@@ -1,5 +1,7 @@
 #include "safefile.h"
 
+#include "unique_fd.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -42,21 +44,20 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Opens a regular file for reading; -1 with the error in `result` for
-// anything else.
-int OpenRegular(const std::string& path, FileRead& result, struct stat& st)
+// Opens a regular file for reading; nothing, with the error in `result`,
+// for anything else.
+UniqueFd OpenRegular(const std::string& path, FileRead& result, struct stat& st)
 {
     // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
         result.error = ErrorOfErrno(errno);
-        return -1;
+        return fd;
     }
-    const bool known = fstat(fd, &st) == 0;
+    const bool known = fstat(fd.get(), &st) == 0;
     if (!known || !S_ISREG(st.st_mode)) {
         result.error = known ? FileError::NotRegular : FileError::Unreadable;
-        close(fd);
-        return -1;
+        return UniqueFd();
     }
     return fd;
 }
@@ -95,8 +96,8 @@ std::optional<std::string> FollowLinks(std::string path)
 // Creates a new empty file beside `path` under a short name, so that any
 // name that fits the folder has room for it. Open with mode 0666 leaves the
 // umask and the folder's default ACL to the kernel, as for a file created
-// directly. -1 with errno set when the folder takes no new file.
-int CreateTemporaryBeside(const std::string& path, std::string& name)
+// directly. Nothing, with errno set, when the folder takes no new file.
+UniqueFd CreateTemporaryBeside(const std::string& path, std::string& name)
 {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::atomic<std::uint64_t> fallback{0};
@@ -107,20 +108,20 @@ int CreateTemporaryBeside(const std::string& path, std::string& name)
             r = (std::uint64_t(getpid()) << 32) ^ (fallback++ * 0x9E3779B97F4A7C15u);
         name = folder + ".vk";
         for (int i = 0; i < 6; ++i, r /= sizeof kLetters - 1) name += kLetters[r % (sizeof kLetters - 1)];
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        UniqueFd fd(open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+        if (fd || errno != EEXIST) return fd;
     }
     errno = EEXIST;
-    return -1;
+    return UniqueFd();
 }
 
 // A plain writer's way: empties the file and writes it anew.
 WriteError WriteInPlace(const std::string& path, std::string_view bytes)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return WriteError::NotCreated;
-    bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    UniqueFd fd(open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd) return WriteError::NotCreated;
+    bool ok = WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+    ok = fd.Close() == 0 && ok;
     return ok ? WriteError::None : WriteError::Failed;
 }
 
@@ -130,18 +131,18 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes)
 {
     FileRead result;
     struct stat st {};
-    const int fd = OpenRegular(path, result, st);
-    if (fd < 0) return result;
+    const UniqueFd fd = OpenRegular(path, result, st);
+    if (!fd) return result;
     if (std::size_t(st.st_size) > maxBytes) {
         result.error = FileError::TooLarge;
     } else {
         // The file may grow while it is read: read one byte past the limit.
         std::string bytes(std::size_t(st.st_size) + 1, '\0');
         std::size_t have = 0;
-        bool ok = ReadInto(fd, bytes, have);
+        bool ok = ReadInto(fd.get(), bytes, have);
         while (ok && have == bytes.size() && bytes.size() <= maxBytes) {
             bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
-            ok = ReadInto(fd, bytes, have);
+            ok = ReadInto(fd.get(), bytes, have);
         }
         if (!ok) result.error = FileError::Unreadable;
         else if (have > maxBytes) result.error = FileError::TooLarge;
@@ -150,7 +151,6 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes)
             result.bytes = std::move(bytes);
         }
     }
-    close(fd);
     return result;
 }
 
@@ -158,17 +158,16 @@ FileRead ReadRegularFileStart(const std::string& path, std::size_t count)
 {
     FileRead result;
     struct stat st {};
-    const int fd = OpenRegular(path, result, st);
-    if (fd < 0) return result;
+    const UniqueFd fd = OpenRegular(path, result, st);
+    if (!fd) return result;
     std::string bytes(count, '\0');
     std::size_t have = 0;
-    if (ReadInto(fd, bytes, have)) {
+    if (ReadInto(fd.get(), bytes, have)) {
         bytes.resize(have);
         result.bytes = std::move(bytes);
     } else {
         result.error = FileError::Unreadable;
     }
-    close(fd);
     return result;
 }
 
@@ -191,14 +190,14 @@ WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, L
         return WriteError::NotCreated;
 
     std::string temp;
-    const int fd = CreateTemporaryBeside(target, temp);
-    if (fd < 0) {
+    UniqueFd fd = CreateTemporaryBeside(target, temp);
+    if (!fd) {
         if (regular && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
         return WriteError::NotCreated;
     }
-    bool ok = !regular || fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    bool ok = !regular || fchmod(fd.get(), st.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+    ok = fd.Close() == 0 && ok;
     if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
     return ok ? WriteError::None : WriteError::Failed;

@@ -5,6 +5,7 @@
 #include "mmtimer.h"
 #include "safefile.h"
 #include "textlines.h"
+#include "unique_fd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,30 +48,27 @@ std::uint64_t DeadlineAfterMs(std::uint64_t ms)
 
 class TerminalPort final : public SerialPort {
 public:
-    explicit TerminalPort(int fd) : fd_(fd) {}
-    ~TerminalPort() override
-    {
-        ioctl(fd_, TIOCNXCL);
-        close(fd_);
-    }
+    explicit TerminalPort(UniqueFd fd) : fd_(std::move(fd)) {}
+    // Gives up the exclusive use; the descriptor closes after it.
+    ~TerminalPort() override { ioctl(fd_.get(), TIOCNXCL); }
 
     bool Configure()
     {
         termios t{};
-        if (tcgetattr(fd_, &t) != 0) return false;
+        if (tcgetattr(fd_.get(), &t) != 0) return false;
         cfmakeraw(&t);
         t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY | INPCK | PARMRK | IGNPAR);
         t.c_cflag |= CLOCAL | CREAD;
         t.c_cflag &= ~tcflag_t(CRTSCTS | HUPCL);
         t.c_cc[VMIN] = 0;
         t.c_cc[VTIME] = 0;
-        return tcsetattr(fd_, TCSANOW, &t) == 0;
+        return tcsetattr(fd_.get(), TCSANOW, &t) == 0;
     }
 
     bool SetLineSettings(const LineSettings& s) override
     {
         termios t{};
-        if (tcgetattr(fd_, &t) != 0) return false;
+        if (tcgetattr(fd_.get(), &t) != 0) return false;
         const termios before = t;
         t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
         switch (s.dataBits) {
@@ -87,10 +85,10 @@ public:
         default: break;
         }
         if (s.stopBits != StopBits::One) t.c_cflag |= CSTOPB;
-        if (tcsetattr(fd_, TCSANOW, &t) != 0) return false;
-        if (SetBaudRate(fd_, s.baud)) return true;
+        if (tcsetattr(fd_.get(), TCSANOW, &t) != 0) return false;
+        if (SetBaudRate(fd_.get(), s.baud)) return true;
         // A rate the driver cannot make leaves the port as it was.
-        tcsetattr(fd_, TCSANOW, &before);
+        tcsetattr(fd_.get(), TCSANOW, &before);
         return false;
     }
 
@@ -107,13 +105,13 @@ public:
         const std::uint64_t deadline = DeadlineAfterMs(totalMs);
         std::size_t done = 0;
         while (done < count) {
-            const ssize_t n = write(fd_, data + done, count - done);
+            const ssize_t n = write(fd_.get(), data + done, count - done);
             if (n > 0) {
                 done += std::size_t(n);
                 continue;
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-            pollfd p{fd_, POLLOUT, 0};
+            pollfd p{fd_.get(), POLLOUT, 0};
             const int wait = totalMs == 0 ? -1 : MsLeft(deadline);
             if (totalMs != 0 && wait == 0) break;
             if (poll(&p, 1, wait) < 0 && errno != EINTR) break;
@@ -132,7 +130,7 @@ public:
         std::size_t done = 0;
         bool readable = false;  // poll() said a read would not wait
         while (done < count) {
-            const ssize_t n = read(fd_, data + done, count - done);
+            const ssize_t n = read(fd_.get(), data + done, count - done);
             if (n > 0) {
                 done += std::size_t(n);
                 readable = false;
@@ -149,7 +147,7 @@ public:
             }
             if (done > 0 && t.readInterval != 0 && t.readInterval != CommTimeouts::kMaxTimeout)
                 wait = wait < 0 ? PollMs(t.readInterval) : std::min(wait, PollMs(t.readInterval));
-            pollfd p{fd_, POLLIN, 0};
+            pollfd p{fd_.get(), POLLIN, 0};
             const int r = poll(&p, 1, wait);
             if (r < 0 && errno != EINTR) break;
             if (r == 0) {
@@ -160,7 +158,7 @@ public:
             // stays reported: waiting on it again would spin until the time-out.
             if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
                 if (p.revents & POLLIN) {
-                    const ssize_t last = read(fd_, data + done, count - done);
+                    const ssize_t last = read(fd_.get(), data + done, count - done);
                     if (last > 0) done += std::size_t(last);
                 }
                 break;
@@ -172,35 +170,35 @@ public:
 
     bool SetRts(bool on) override { return SetModemBit(TIOCM_RTS, on); }
     bool SetDtr(bool on) override { return SetModemBit(TIOCM_DTR, on); }
-    bool SetBreak(bool on) override { return ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) == 0; }
+    bool SetBreak(bool on) override { return ioctl(fd_.get(), on ? TIOCSBRK : TIOCCBRK) == 0; }
 
     std::optional<bool> GetCts() override
     {
         int bits = 0;
-        if (ioctl(fd_, TIOCMGET, &bits) != 0) return std::nullopt;
+        if (ioctl(fd_.get(), TIOCMGET, &bits) != 0) return std::nullopt;
         return (bits & TIOCM_CTS) != 0;
     }
 
     bool Purge() override
     {
-        const bool tx = tcflush(fd_, TCOFLUSH) == 0;
-        const bool rx = tcflush(fd_, TCIFLUSH) == 0;
+        const bool tx = tcflush(fd_.get(), TCOFLUSH) == 0;
+        const bool rx = tcflush(fd_.get(), TCIFLUSH) == 0;
         return tx && rx;
     }
 
     std::optional<std::uint32_t> BytesWaiting() override
     {
         int n = 0;
-        if (ioctl(fd_, FIONREAD, &n) != 0 || n < 0) return std::nullopt;
+        if (ioctl(fd_.get(), FIONREAD, &n) != 0 || n < 0) return std::nullopt;
         return std::uint32_t(n);
     }
 
 private:
     // One line per call: these run thousands of times a second while a chip
     // is programmed.
-    bool SetModemBit(int bit, bool on) { return ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) == 0; }
+    bool SetModemBit(int bit, bool on) { return ioctl(fd_.get(), on ? TIOCMBIS : TIOCMBIC, &bit) == 0; }
 
-    int fd_;
+    UniqueFd fd_;
     CommTimeouts timeouts_{};
 };
 
@@ -257,17 +255,15 @@ std::unique_ptr<SerialPort> OpenTerminalPort(const std::string& path)
     struct stat before{};
     if (stat(path.c_str(), &before) != 0 || !IsTerminalDevice(before)) return nullptr;
     // Non-blocking, so that a modem line or a held lock never stops the open.
-    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    UniqueFd fd(open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return nullptr;
     struct stat st{};
     // The same device that was checked; the lock before TIOCEXCL, which must
     // not be left set on a port someone else holds.
-    if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != before.st_rdev || !isatty(fd) ||
-        flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-        close(fd);
+    if (fstat(fd.get(), &st) != 0 || !S_ISCHR(st.st_mode) || st.st_rdev != before.st_rdev || !isatty(fd.get()) ||
+        flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ioctl(fd.get(), TIOCEXCL) != 0)
         return nullptr;
-    }
-    auto port = std::make_unique<TerminalPort>(fd);
+    auto port = std::make_unique<TerminalPort>(std::move(fd));
     if (!port->Configure()) return nullptr;
     return port;
 }

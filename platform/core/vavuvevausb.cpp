@@ -1,5 +1,6 @@
 #include "vavuvevausb.h"
 
+#include "unique_fd.h"
 #include "vavuveva_ioctl.h"
 
 #include <fcntl.h>
@@ -30,20 +31,19 @@ namespace {
 
 class NodeDevice final : public VavuvEvaDevice {
 public:
-    explicit NodeDevice(int fd) : fd_(fd) {}
-    ~NodeDevice() override { close(fd_); }
+    explicit NodeDevice(UniqueFd fd) : fd_(std::move(fd)) {}
     bool Request(std::uint32_t code, const VavuvEvaIn& in, VavuvEvaOut& out) override
     {
         vavuveva_request request{};
         request.code = code;
         std::memcpy(request.in, in.data(), in.size());
-        if (ioctl(fd_, VAVUVEVA_IOCTL_REQUEST, &request) != 0) return false;
+        if (ioctl(fd_.get(), VAVUVEVA_IOCTL_REQUEST, &request) != 0) return false;
         std::memcpy(out.data(), request.out, out.size());
         return true;
     }
 
 private:
-    int fd_;
+    UniqueFd fd_;
 };
 
 class NodeDriver final : public VavuvEvaDriver {
@@ -55,9 +55,9 @@ public:
         // Only the driver's character device; a FIFO or a file there is no device.
         struct stat st{};
         if (stat(node->c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return nullptr;
-        const int fd = open(node->c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        return std::make_unique<NodeDevice>(fd);
+        UniqueFd fd(open(node->c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (!fd) return nullptr;
+        return std::make_unique<NodeDevice>(std::move(fd));
     }
 };
 

@@ -1,7 +1,7 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
-// upload, the commands that must wait while the chip is programmed, and
-// pastes into the text boxes.
+// upload, the lines each command sets, the commands that must wait while the
+// chip is programmed, and pastes into the text boxes.
 #include "kitwindowfixture.h"
 #include "platform/qt/textbox.h"
 #include "support/textinput.h"
@@ -30,6 +30,8 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using kittest::Bytes;
 using kittest::HexEnd;
@@ -155,6 +157,61 @@ TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
     EXPECT_FALSE(line2->Rts());
     EXPECT_FALSE(line2->Break());
     EXPECT_FALSE(line2->Dtr());
+}
+
+// The lines each command sets, in order. The COM menu reopens the port and
+// clears RTS (PB0 at 1). "Load Hex" and "Reload" first put PB0, the reset pin
+// and PB2 at 1 and uncheck the "Ports" boxes, a checked one setting its line
+// again; with nothing loaded the upload's end then releases the lines.
+TEST_F(KitWindow, CommandsSetTheLinesInTheirOrder)
+{
+    using E = testsupport::LineEvent;
+    using Events = std::vector<std::pair<E::Kind, std::uint32_t>>;
+    struct Case {
+        const char* what;
+        bool boxesChecked;
+        const char* button;  // nullptr: the menu item "COM2:"
+        Events lines;
+    };
+    const Events released = {{E::Break, 0}, {E::Rts, 0}, {E::Dtr, 0}, {E::Dtr, 0}};
+    const auto then = [&](Events first) {
+        first.insert(first.end(), released.begin(), released.end());
+        return first;
+    };
+    const Case cases[] = {
+        {"COM menu",
+         true,
+         nullptr,
+         {{E::Closed, 0},
+          {E::Opened, 0},
+          {E::Settings, 9600},
+          {E::Dtr, 0},
+          {E::Rts, 0},
+          {E::Timeouts, 300},
+          {E::Timeouts, 300},
+          {E::Rts, 0}}},
+        {"Load Hex, boxes checked", true, "Upload",
+         then({{E::Rts, 0}, {E::Dtr, 0}, {E::Break, 0}, {E::Rts, 1}, {E::Break, 1}})},
+        {"Load Hex, boxes unchecked", false, "Upload", then({{E::Rts, 0}, {E::Dtr, 0}, {E::Break, 0}})},
+        {"Reload, boxes checked", true, "Button7",
+         then({{E::Rts, 0}, {E::Dtr, 0}, {E::Break, 0}, {E::Rts, 1}, {E::Break, 1}})},
+        {"Reload, boxes unchecked", false, "Button7", then({{E::Rts, 0}, {E::Dtr, 0}, {E::Break, 0}})},
+    };
+    for (const auto& c : cases) {
+        auto& com2 = ports.Attach("COM2");
+        Start();
+        form->chooseHexFile = [] { return std::optional<QString>(); };
+        Find<QCheckBox>("CheckBoxDTR")->setChecked(c.boxesChecked);
+        Find<QCheckBox>("CheckBoxTXD")->setChecked(c.boxesChecked);
+        com2.ClearLog();
+        if (c.button) Find<QPushButton>(c.button)->click();
+        else Find<QAction>("COM21")->trigger();
+        Events lines;
+        for (const auto& e : com2.Log()) lines.emplace_back(e.kind, e.value);
+        EXPECT_EQ(lines, c.lines) << c.what;
+        form.reset();
+        PortClose();
+    }
 }
 
 TEST_F(KitWindow, ASettingsFileThatCannotBeWrittenIsReported)
