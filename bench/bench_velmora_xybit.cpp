@@ -64,7 +64,7 @@ struct SimWindow {
 void BM_XYRepaintFullRecord(benchmark::State& state)
 {
     SimWindow w;
-    w.RecordXY(xyrec::XYMaxPoints - 1);
+    w.RecordXY(recorders::XYMaxPoints - 1);
     TDefDiagram& d = *w.form->xydiagram;
     for (auto _ : state) d.Repaint();
     state.counters["points"] = w.form->XYPage->Recorder()->Count();

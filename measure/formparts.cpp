@@ -1,5 +1,8 @@
 #include "formparts.h"
 
+#include "measure/controls/DefDiagram.h"
+#include "platform/qt/canvas.h"
+
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -49,3 +52,8 @@ QSplitter* RecorderSplitter(QWidget* page, const char* name, QWidget* diagram, Q
     layout->addWidget(splitter);
     return splitter;
 }
+
+void RecorderDiagram::SetColorLine(platform::TColor color) { diagram_.SetColorLine(color); }
+void RecorderDiagram::DrawLine(double x1, double y1, double x2, double y2) { diagram_.DrawLine(x1, y1, x2, y2); }
+void RecorderDiagram::DrawPoint(double x, double y) { diagram_.DrawPoint(x, y); }
+void RecorderDiagram::SetXorPen(bool on) { diagram_.GetCanvas().Pen().Mode = on ? platform::pmXor : platform::pmCopy; }

@@ -1,6 +1,9 @@
 // Small builders for the controls that the measurement window's pages place
-// by hand, at the positions and sizes the form declares.
+// by hand, at the positions and sizes the form declares, and the diagram
+// control as the recorders' logic draws on it.
 #pragma once
+
+#include "measure/logic/recorders.h"
 
 #include <QFrame>
 
@@ -9,6 +12,7 @@
 class QLabel;
 class QSplitter;
 class QWidget;
+class TDefDiagram;
 
 // A beveled panel at x, y of w x h.
 QFrame* Panel(QWidget* parent, const char* name, int x, int y, int w, int h,
@@ -23,3 +27,16 @@ int SideBySide(int x, std::initializer_list<QWidget*> controls, int gap = 4);
 // A recorder page's vertical splitter filling `page`: the diagram above takes
 // the page's growth, the bar of controls below keeps its height.
 QSplitter* RecorderSplitter(QWidget* page, const char* name, QWidget* diagram, QWidget* bar);
+
+// A diagram control as the recorders' logic draws on it.
+class RecorderDiagram final : public recorders::Diagram {
+public:
+    explicit RecorderDiagram(TDefDiagram& diagram) : diagram_(diagram) {}
+    void SetColorLine(platform::TColor color) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawPoint(double x, double y) override;
+    void SetXorPen(bool on) override;
+
+private:
+    TDefDiagram& diagram_;
+};

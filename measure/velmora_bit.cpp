@@ -21,20 +21,8 @@
 
 using namespace platform;
 
-// What the recorder draws on and changes: this page's diagram.
-class TBitPage::View final : public ddrec::DDView {
-public:
-    explicit View(TBitPage& page) : p_(page) {}
-    void NoHardware() override { p_.form_.NoHardClick(); }
-    void SetLineColor(TColor color) override { p_.dddiagram->SetColorLine(color); }
-    void DrawLine(double x1, double y1, double x2, double y2) override { p_.dddiagram->DrawLine(x1, y1, x2, y2); }
-
-private:
-    TBitPage& p_;
-};
-
 TBitPage::TBitPage(TForm1& form, QWidget* page)
-    : form_(form), view_(std::make_unique<View>(*this)), separator_(SystemDecimalSeparator())
+    : form_(form), separator_(SystemDecimalSeparator())
 {
     dddiagram = new TDefDiagram;
     dddiagram->setObjectName("dddiagram");
@@ -129,7 +117,8 @@ void TBitPage::CreateRecorder()
 {
     timedd->setCurrentIndex(3);  // " 10 Sekunden", which the diagram's Xmax 10 matches
     ddcolorsel->setCurrentIndex(0);
-    rec_ = std::make_unique<ddrec::DDRecorder>();
+    rec_ = std::make_unique<recorders::DDRecorder>();
+    rec_->Allocate();
 }
 
 void TBitPage::FreeRecorder()
@@ -150,7 +139,7 @@ void TBitPage::ddstartChange()
     if (ddstart->Tag == ddstart->value()) return;
     const int i = timedd->currentIndex();
     if (ddstart->value() == 0) {
-        if (rec_) rec_->Start(recorders::TimeTable(i), recorders::SampleTable(i));
+        if (rec_) rec_->Start(i);
         dddiagram->Invalidate();
         if (rec_) ddtimer->setInterval(rec_->Interval());
         timedd->setEnabled(false);
@@ -164,7 +153,14 @@ void TBitPage::ddstartChange()
 
 void TBitPage::ddtimerTimer()
 {
-    if (!rec_ || rec_->Tick(velmhard::Hardware(), *view_) != ddrec::TickResult::Ended) return;
+    if (!rec_) return;
+    RecorderDiagram diagram(*dddiagram);
+    const recorders::TickResult result = rec_->Tick(velmhard::Hardware(), diagram);
+    if (result == recorders::TickResult::ReadFailed) {
+        form_.NoHardClick();
+        return;
+    }
+    if (result != recorders::TickResult::RunEnded) return;
     ddtimer->stop();
     ddstart->setValue(1);  // the stop branch runs
     timedd->setEnabled(true);
@@ -177,7 +173,9 @@ void TBitPage::ddtimerTimer()
 
 void TBitPage::dddiagramPainted()
 {
-    if (rec_) rec_->Redraw(*view_);
+    if (!rec_) return;
+    RecorderDiagram diagram(*dddiagram);
+    rec_->Redraw(diagram);
 }
 
 void TBitPage::ddcolorselChange()
@@ -213,5 +211,5 @@ void TBitPage::colorddChange()
 void TBitPage::MenuItem1Click()
 {
     ddmemo->clear();
-    if (rec_) ClipboardSetText(rec_->TextCopy(separator_));
+    if (rec_) ClipboardSetText(rec_->CopyText(separator_));
 }

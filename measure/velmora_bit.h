@@ -43,7 +43,7 @@ public:
     void CreateRecorder();
     // Shut-down: the buffer is freed.
     void FreeRecorder();
-    ddrec::DDRecorder* Recorder() { return rec_.get(); }
+    recorders::DDRecorder* Recorder() { return rec_.get(); }
 
     // Handlers.
     void timeddChange();
@@ -55,10 +55,7 @@ public:
     void MenuItem1Click();
 
 private:
-    class View;
-
     TForm1& form_;
-    std::unique_ptr<ddrec::DDRecorder> rec_;
-    std::unique_ptr<View> view_;
+    std::unique_ptr<recorders::DDRecorder> rec_;
     char separator_;
 };

@@ -51,20 +51,15 @@ QComboBox* DropDown(QWidget* parent, const char* name, std::initializer_list<con
 
 }  // namespace
 
-// What the recorder draws on and changes: this page's controls.
-class TXYPage::View final : public xyrec::XYView {
+// What the recorder changes besides the diagram: this page's controls.
+class TXYPage::View final : public recorders::XYView {
 public:
     explicit View(TXYPage& page) : p_(page) {}
-    void NoHardware() override { p_.form_.NoHardClick(); }
     void SetLabels(const std::string& x, const std::string& y) override
     {
         p_.LabelX->setText(FromAnsi(x));
         p_.LabelY->setText(FromAnsi(y));
     }
-    void SetXorPen(bool on) override { p_.xydiagram->GetCanvas().Pen().Mode = on ? pmXor : pmCopy; }
-    void SetLineColor(TColor color) override { p_.xydiagram->SetColorLine(color); }
-    void DrawLine(double x1, double y1, double x2, double y2) override { p_.xydiagram->DrawLine(x1, y1, x2, y2); }
-    void DrawPoint(double x, double y) override { p_.xydiagram->DrawPoint(x, y); }
     void SetBarPosition(std::int32_t position) override { p_.xybar->setValue(position); }
     void StopRecording() override { p_.xystart->setValue(1); }
 
@@ -209,13 +204,14 @@ TXYPage::~TXYPage() = default;
 void TXYPage::CreateRecorder()
 {
     xytime->setCurrentIndex(1);  // "Schnell", the timer's 100 ms
-    rec_ = std::make_unique<xyrec::XYRecorder>();
+    rec_ = std::make_unique<recorders::XYRecorder>();
+    rec_->Allocate();
 }
 
 void TXYPage::FillMemoryBar()
 {
-    xybar->setMaximum(xyrec::kBarMax);
-    xybar->setValue(xyrec::kBarMax);
+    xybar->setMaximum(recorders::kBarMax);
+    xybar->setValue(recorders::kBarMax);
 }
 
 void TXYPage::FreeRecorder()
@@ -230,13 +226,13 @@ bool TXYPage::TestDef(int n) const
     return n >= 1 && n <= 4 && meters[n - 1]->IsDef();
 }
 
-xyrec::Choice TXYPage::CurrentChoice() const
+recorders::Choice TXYPage::CurrentChoice() const
 {
-    xyrec::Choice c;
+    recorders::Choice c;
     c.x = ComboBoxXYX->currentIndex() + 1;
     c.y = ComboBoxXYY->currentIndex() + 1;
     auto conversion = [this](int n) {
-        xyrec::Conversion conv;
+        recorders::Conversion conv;
         conv.isDef = TestDef(n);
         if (conv.isDef) conv.def = &defunit::Defs()[n];
         conv.countsPerVolt = CountsPerVolt;
@@ -252,12 +248,18 @@ void TXYPage::xytimeChange() { xytimer->setInterval(IntervalOf(xytime->currentIn
 
 void TXYPage::xytimerTimer()
 {
-    if (rec_) rec_->Tick(velmhard::Hardware(), CurrentChoice(), xystart->value() == 0, *view_);
+    if (!rec_) return;
+    RecorderDiagram diagram(*xydiagram);
+    if (rec_->Tick(velmhard::Hardware(), CurrentChoice(), xystart->value() == 0, diagram, *view_) ==
+        recorders::TickResult::ReadFailed)
+        form_.NoHardClick();
 }
 
 void TXYPage::xydiagramPainted()
 {
-    if (rec_) rec_->Redraw(CurrentChoice(), *view_);
+    if (!rec_) return;
+    RecorderDiagram diagram(*xydiagram);
+    rec_->Redraw(CurrentChoice(), diagram);
 }
 
 void TXYPage::xystartChange()
@@ -265,7 +267,7 @@ void TXYPage::xystartChange()
     if (xystart->Tag == xystart->value()) return;
     if (rec_) rec_->Clear();
     xydiagram->Invalidate();
-    xybar->setMaximum(xyrec::kBarMax);
+    xybar->setMaximum(recorders::kBarMax);
     xybar->setValue(0);
     xystart->Tag = xystart->value();
 }
@@ -274,7 +276,7 @@ void TXYPage::ComboBoxXYYChange()
 {
     const int x = ComboBoxXYX->currentIndex() + 1;
     const int y = ComboBoxXYY->currentIndex() + 1;
-    const xyrec::Axes a = xyrec::ChooseAxes(x, y, TestDef(x), TestDef(y), velmhard::Hardware().GetHardwareType());
+    const recorders::Axes a = recorders::ChooseAxes(x, y, TestDef(x), TestDef(y), velmhard::Hardware().GetHardwareType());
     if (a.captionX) xydiagram->SetCaptionX(*a.captionX);
     if (a.captionY) xydiagram->SetCaptionY(*a.captionY);
     xydiagram->SetXmax(a.xmax);
@@ -350,5 +352,5 @@ void TXYPage::KopierenalsText2Click()
 {
     // The memo only carried the text to the clipboard and is left empty.
     xymemo->clear();
-    if (rec_) ClipboardSetText(rec_->TextCopy(CurrentChoice()));
+    if (rec_) ClipboardSetText(rec_->CopyText(CurrentChoice()));
 }

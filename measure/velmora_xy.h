@@ -50,7 +50,7 @@ public:
     // Shut-down: the timer stops and the buffer is freed.
     void FreeRecorder();
     // The recorder while its buffer exists (tests read its points).
-    xyrec::XYRecorder* Recorder() { return rec_.get(); }
+    recorders::XYRecorder* Recorder() { return rec_.get(); }
 
     // Whether meter n (1 to 4) shows a sensor definition.
     bool TestDef(int n) const;
@@ -72,10 +72,10 @@ public:
 
 private:
     class View;
-    xyrec::Choice CurrentChoice() const;
+    recorders::Choice CurrentChoice() const;
 
     TForm1& form_;
-    std::unique_ptr<xyrec::XYRecorder> rec_;
+    std::unique_ptr<recorders::XYRecorder> rec_;
     std::unique_ptr<View> view_;
     char separator_;
 };

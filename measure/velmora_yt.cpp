@@ -28,17 +28,6 @@ namespace {
 
 const char* const kColorElements[] = {"Hintergrund", "Stift A", "Stift B", "Stift C", "Stift D", "Gitter", "Schrift"};
 
-// The diagram as the recorder draws on it.
-class DiagramPlot final : public recorders::YTPlot {
-public:
-    explicit DiagramPlot(TDefDiagram& diagram) : diagram_(diagram) {}
-    void SetColorLine(TColor color) override { diagram_.SetColorLine(color); }
-    void DrawLine(double x1, double y1, double x2, double y2) override { diagram_.DrawLine(x1, y1, x2, y2); }
-
-private:
-    TDefDiagram& diagram_;
-};
-
 // The bottom bar's two rows: the run's controls, then the colours.
 constexpr int kRunRow = 4, kColourRow = 29, kBarHeight = 54;
 
@@ -192,7 +181,7 @@ void TYtPage::ytstartChange()
     if (ytstart->Position() == 0) {
         Recorder.Start(i);
         YTDiagram->Invalidate();  // the old curves go at the next repaint
-        yttimer->setInterval(Recorder.YTInterval);
+        yttimer->setInterval(Recorder.YTInterval());
         Timeyt->setEnabled(false);
         ytchannel->setEnabled(false);
         yttimer->start();
@@ -207,14 +196,14 @@ void TYtPage::ytstartChange()
 
 void TYtPage::yttimerTimer()
 {
-    DiagramPlot plot(*YTDiagram);
-    const auto result = Recorder.Tick(velmhard::Hardware(), ytchannel->currentIndex(), YTDauer->isChecked(),
-                                      PlotContext(), plot);
-    if (result == recorders::YTRecorder::TickResult::ReadFailed) {
+    RecorderDiagram diagram(*YTDiagram);
+    const recorders::TickResult result = Recorder.Tick(velmhard::Hardware(), ytchannel->currentIndex(),
+                                                       YTDauer->isChecked(), PlotContext(), diagram);
+    if (result == recorders::TickResult::ReadFailed) {
         form_.NoHardClick();
         return;
     }
-    if (result != recorders::YTRecorder::TickResult::RunEnded) return;
+    if (result != recorders::TickResult::RunEnded) return;
     yttimer->stop();
     ytstart->SetPosition(1);
     Timeyt->setEnabled(true);
@@ -228,8 +217,8 @@ void TYtPage::yttimerTimer()
 
 void TYtPage::YTDiagramPainted()
 {
-    DiagramPlot plot(*YTDiagram);
-    Recorder.Redraw(ytchannel->currentIndex(), PlotContext(), plot);
+    RecorderDiagram diagram(*YTDiagram);
+    Recorder.Redraw(ytchannel->currentIndex(), PlotContext(), diagram);
 }
 
 void TYtPage::ytchannelChange()
