@@ -31,7 +31,7 @@ struct FullRecord {
         form.show();
         form.Timer1->stop();
         form.SetActivePage(form.TabSheet3);
-        yt = form.YtPage;
+        yt = form.YtPage.get();
         yt->Timeyt->setCurrentIndex(11);
         yt->TimeytChange();
         yt->ytchannel->setCurrentIndex(6);
@@ -87,7 +87,7 @@ void BM_YTTickAccuracy10sAt20ms(benchmark::State& state)
         TForm1 form;
         form.show();
         form.SetActivePage(form.TabSheet3);
-        TYtPage* yt = form.YtPage;
+        TYtPage* yt = form.YtPage.get();
         yt->ytchannel->setCurrentIndex(6);
         yt->ytstart->SetPosition(0);  // " 10 Sekunden": 500 samples at 20 ms
         QEventLoop loop;

@@ -8,6 +8,7 @@
 #include "measure/velmora_yt.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/trackbar.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        yt = form->YtPage;
+        yt = form->YtPage.get();
         yt->DecimalSeparator = ',';
     }
     void TearDown() override
