@@ -9,6 +9,7 @@
 #include "measure/velmora_bit.h"
 #include "measure/velmora_xy.h"
 #include "measure/velmora_yt.h"
+#include "platform/qt/trackbar.h"
 #include "support/qtapp.h"
 
 #include <QComboBox>
@@ -54,7 +55,7 @@ struct SimWindow {
         xy.xydiagram->resize(430, 330);
         xy.xydiagram->Repaint();
         xy.xystart->setValue(0);
-        for (int guard = 0; xy.Recorder()->Count() < points && guard < 100000; ++guard) {
+        for (int guard = 0; xy.Recorder.Count() < points && guard < 100000; ++guard) {
             clock.AdvanceMs(7);
             xy.xytimerTimer();
         }
@@ -64,10 +65,10 @@ struct SimWindow {
 void BM_XYRepaintFullRecord(benchmark::State& state)
 {
     SimWindow w;
-    w.RecordXY(xyrec::XYMaxPoints - 1);
+    w.RecordXY(recorders::XYMaxPoints - 1);
     TDefDiagram& d = *w.form->xydiagram;
     for (auto _ : state) d.Repaint();
-    state.counters["points"] = w.form->XYPage->Recorder()->Count();
+    state.counters["points"] = w.form->XYPage->Recorder.Count();
 }
 BENCHMARK(BM_XYRepaintFullRecord)->Unit(benchmark::kMillisecond);
 
@@ -85,7 +86,7 @@ void BM_DDRepaintFullRecord(benchmark::State& state)
     }
     dd.ddtimer->stop();
     for (auto _ : state) dd.dddiagram->Repaint();
-    state.counters["samples"] = dd.Recorder()->Count();
+    state.counters["samples"] = dd.Recorder.Count();
 }
 BENCHMARK(BM_DDRepaintFullRecord)->Unit(benchmark::kMillisecond);
 
@@ -96,14 +97,14 @@ void BM_XYTickRecordingFullRecord(benchmark::State& state)
     SimWindow w;
     w.RecordXY(8000);
     TXYPage& xy = *w.form->XYPage;
-    const std::int32_t before = xy.Recorder()->Count();
+    const std::int32_t before = xy.Recorder.Count();
     for (auto _ : state) {
         // Far enough for the slow simulated inputs to move at every tick.
         w.clock.AdvanceMs(400);
         xy.xytimerTimer();
     }
-    state.counters["recorded"] = xy.Recorder()->Count() - before;
-    state.counters["points"] = xy.Recorder()->Count();
+    state.counters["recorded"] = xy.Recorder.Count() - before;
+    state.counters["points"] = xy.Recorder.Count();
 }
 BENCHMARK(BM_XYTickRecordingFullRecord)->Unit(benchmark::kMicrosecond)->Iterations(180);
 

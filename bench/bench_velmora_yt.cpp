@@ -3,8 +3,12 @@
 // samples a 10 s run at 20 ms records on the real clock.
 #include "measure/controls/DefDiagram.h"
 #include "measure/devices/velmhard.h"
+#include "measure/formparts.h"
 #include "measure/velmora.h"
 #include "measure/velmora_yt.h"
+#include "platform/core/mmtimer.h"
+#include "platform/qt/trackbar.h"
+#include "support/fakedevices.h"
 #include "support/qtapp.h"
 
 #include <QComboBox>
@@ -19,30 +23,33 @@
 namespace {
 
 // A window on the recorder's page with "ABCD-Eingang" and a record of 1500
-// samples over " 20 Minuten", four curves apart from each other.
+// samples over " 20 Minuten", four curves apart from each other, recorded
+// on the virtual clock, one sample every 800 ms; the run has ended.
 struct FullRecord {
     FullRecord()
     {
         form.show();
         form.Timer1->stop();
         form.SetActivePage(form.TabSheet3);
-        yt = form.YtPage;
+        yt = form.YtPage.get();
         yt->Timeyt->setCurrentIndex(11);
         yt->TimeytChange();
         yt->ytchannel->setCurrentIndex(6);
         yt->ytchannelChange();
+        platform::VirtualClock clock;
+        platform::Clock* const before = platform::SetProcessClock(&clock);
+        testsupport::FakeDevices dev(clock);
+        dev.logging = false;
+        RecorderDiagram diagram(*yt->YTDiagram);
         auto& r = yt->Recorder;
         r.Start(11);
-        for (int i = 0; i < 1500; ++i) {
+        for (int i = 0; i <= 1500; ++i) {
             const double w = std::sin(i * 0.02);
-            auto& s = r.YTSamples[std::size_t(i)];
-            s.A = int(30 + 25 * w);
-            s.B = int(90 + 25 * w);
-            s.C = int(150 + 25 * w);
-            s.D = int(210 + 25 * w);
-            s.T = i * 800;
+            dev.analog = {int(30 + 25 * w), int(90 + 25 * w), int(150 + 25 * w), int(210 + 25 * w)};
+            clock.AdvanceMs(800);
+            r.Tick(dev, 6, false, recorders::YTPlotContext{}, diagram);
         }
-        r.YTCount = 1500;
+        platform::SetProcessClock(before);
         QCoreApplication::processEvents();
         yt->YTDiagram->Repaint();
     }
@@ -65,12 +72,10 @@ void BM_YTTimerTickFullRecord(benchmark::State& state)
     testsupport::QtApp();
     velmhard::ReplaceHardware(nullptr);
     FullRecord w;
-    auto& r = w.yt->Recorder;
-    r.YTElapsed(false);
-    for (auto _ : state) {
-        r.YTCount = 1499;  // the last sample before the limit: four segments, no end
-        w.yt->yttimerTimer();
-    }
+    // Each tick stores and draws the sample past the full record, the one
+    // that ends a run: four segments, from a run clock started just now.
+    w.yt->Recorder.YTElapsed(false);
+    for (auto _ : state) w.yt->yttimerTimer();
 }
 BENCHMARK(BM_YTTimerTickFullRecord)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +87,7 @@ void BM_YTTickAccuracy10sAt20ms(benchmark::State& state)
         TForm1 form;
         form.show();
         form.SetActivePage(form.TabSheet3);
-        TYtPage* yt = form.YtPage;
+        TYtPage* yt = form.YtPage.get();
         yt->ytchannel->setCurrentIndex(6);
         yt->ytstart->SetPosition(0);  // " 10 Sekunden": 500 samples at 20 ms
         QEventLoop loop;
@@ -92,8 +97,8 @@ void BM_YTTickAccuracy10sAt20ms(benchmark::State& state)
         });
         poll.start(100);
         loop.exec();
-        state.counters["samples"] = yt->Recorder.YTCount;
-        state.counters["last_T_ms"] = yt->Recorder.YTSamples[std::size_t(yt->Recorder.YTCount)].T;
+        state.counters["samples"] = yt->Recorder.YTCount();
+        state.counters["last_T_ms"] = yt->Recorder.YTSamples()[std::size_t(yt->Recorder.YTCount())].T;
     }
 }
 BENCHMARK(BM_YTTickAccuracy10sAt20ms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -120,7 +120,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     CreateAboutPage();
     CreateInOutPage();
     HardwareChoice = std::make_unique<THardwareChoice>(*this);
-    YtPage = new TYtPage(*this, TabSheet3);
+    YtPage = std::make_unique<TYtPage>(*this, TabSheet3);
     YTDiagram = YtPage->YTDiagram;
     XYPage = std::make_unique<TXYPage>(*this, TabSheet4);
     xydiagram = XYPage->xydiagram;
@@ -290,9 +290,9 @@ void TForm1::FormCreate()
     // 1. Y-t recorder: the range and colour-element choices, the sample buffer.
     YtPage->FormCreateStep();
     // 2. X-Y recorder: the interval choice, the point buffer and its count.
-    XYPage->CreateRecorder();
+    XYPage->FormCreateStep();
     // 3. Bit recorder: the range and colour-element choices, the sample buffer.
-    BitPage->CreateRecorder();
+    BitPage->FormCreateStep();
     // 4. The program runner, paused.
     Program->CreateRunner();
     // 5. Files dropped anywhere on the window, over its controls too.
@@ -317,8 +317,8 @@ void TForm1::FormDestroy()
     Program->StopRunner();
     // 2. The buffers: Y-t, X-Y, bit, in this order.
     YtPage->FormDestroyStep();
-    XYPage->FreeRecorder();
-    BitPage->FreeRecorder();
+    XYPage->FormDestroyStep();
+    BitPage->FormDestroyStep();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* e)

@@ -68,13 +68,12 @@ public:
     TDefDiagram* xydiagram = nullptr;
 
     // The pages and menus in files of their own.
+    std::unique_ptr<TYtPage> YtPage;     // "TY-Schreiber"
     std::unique_ptr<TXYPage> XYPage;     // "XY-Schreiber"
     std::unique_ptr<TBitPage> BitPage;   // "Bit-Schreiber"
     std::unique_ptr<TDefMenus> DefMenus; // the meters' sensor definitions
 
     std::unique_ptr<THardwareChoice> HardwareChoice;
-    // The page "TY-Schreiber" (TabSheet3).
-    TYtPage* YtPage = nullptr;
 
     void SetSimpleText(const QString& text);
     QString SimpleText() const;

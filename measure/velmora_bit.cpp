@@ -3,39 +3,28 @@
 #include "measure/controls/DefDiagram.h"
 #include "measure/devices/velmhard.h"
 #include "measure/formparts.h"
-#include "measure/logic/recorders.h"
 #include "measure/velmora.h"
 #include "platform/core/numformat.h"
-#include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
-#include "platform/qt/textbox.h"
 #include "platform/qt/trackbar.h"
-#include "platform/qt/vclapp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 using namespace platform;
 
-// What the recorder draws on and changes: this page's diagram.
-class TBitPage::View final : public ddrec::DDView {
-public:
-    explicit View(TBitPage& page) : p_(page) {}
-    void NoHardware() override { p_.form_.NoHardClick(); }
-    void SetLineColor(TColor color) override { p_.dddiagram->SetColorLine(color); }
-    void DrawLine(double x1, double y1, double x2, double y2) override { p_.dddiagram->DrawLine(x1, y1, x2, y2); }
+namespace {
 
-private:
-    TBitPage& p_;
-};
+const char* const kColorElements[] = {"Hintergrund", "Stift", "Gitter", "Schrift"};
+
+}  // namespace
 
 TBitPage::TBitPage(TForm1& form, QWidget* page)
-    : form_(form), view_(std::make_unique<View>(*this)), separator_(SystemDecimalSeparator())
+    : DecimalSeparator(SystemDecimalSeparator()), form_(form), scope_(std::make_unique<QObject>(&form))
 {
+    scope_->setObjectName("BitPage");
     dddiagram = new TDefDiagram;
     dddiagram->setObjectName("dddiagram");
     dddiagram->SetColor(clNavy);
@@ -53,89 +42,48 @@ TBitPage::TBitPage(TForm1& form, QWidget* page)
     dddiagram->SetYmin(0);
     dddiagram->SetYmax(8);
     dddiagram->SetYdiv(1);
-    dddiagram->OnPainted = [this](TDefDiagram*) { dddiagramPainted(); };
+    dddiagram->OnPainted = WhileAlive<TDefDiagram*>(scope_.get(), [this] { dddiagramPainted(); });
 
-    // Two rows: the run's controls, then the colours.
-    constexpr int kRunRow = 4, kColourRow = 29, kBarHeight = 54;
-    Panel12 = Panel(nullptr, "Panel12", 0, 0, 430, kBarHeight);
-    Panel12->setMinimumHeight(kBarHeight);
-    Splitter4 = RecorderSplitter(page, "Splitter4", dddiagram, Panel12);
+    RecorderBar bar(page, "Splitter4", dddiagram, "Panel12", RecorderBar::kTwoRowsHeight, scope_.get());
+    Panel12 = bar.Bar();
+    Splitter4 = bar.Splitter();
 
-    // Vertical, 0 (running) at the top as the class library's track bar has it.
-    ddstart = new TTrackBar(Qt::Vertical, Panel12);
-    ddstart->setObjectName("ddstart");
-    ddstart->setRange(0, 1);
-    ddstart->setPageStep(1);
-    ddstart->setInvertedAppearance(true);
-    ddstart->setInvertedControls(true);
-    ddstart->setValue(1);
-    ddstart->Tag = 1;
-    ddstart->setGeometry(6, 4, 22, kBarHeight - 8);
-    QObject::connect(ddstart, &TTrackBar::valueChanged, ddstart, [this](int) { Guarded([this] { ddstartChange(); }); });
+    ddstart = bar.StartSwitch("ddstart", {6, 4, 22, RecorderBar::kTwoRowsHeight - 8}, 1, [this] { ddstartChange(); });
     Label13 = Label(Panel12, "Label13", "Start", 30, 21);
-
-    timedd = new QComboBox(Panel12);
-    timedd->setObjectName("timedd");
-    for (const recorders::RunRow& row : recorders::kRunTable) timedd->addItem(QString::fromLatin1(row.Text));
+    timedd = bar.RangeBox("timedd", [this] { timeddChange(); });
     timedd->setCurrentIndex(-1);  // the form selects no item
-    timedd->setGeometry(0, kRunRow, 0, 21);
-    QObject::connect(timedd, &QComboBox::activated, timedd, [this](int) { Guarded([this] { timeddChange(); }); });
-
-    bitdauer = new QCheckBox(QString::fromUtf8("&Dauer"), Panel12);
-    bitdauer->setObjectName("bitdauer");
-    bitdauer->setGeometry(0, kRunRow + 2, 0, 17);
-
-    ddcolor = new TColorBox(Panel12);
-    ddcolor->setObjectName("ddcolor");
-    ddcolor->setGeometry(0, kColourRow, 0, 21);
-    ddcolor->SetSelected(clNavy);
-    ddcolor->OnChange = [this](TColorBox*) { Guarded([this] { colorddChange(); }); };
-
-    ddcolorsel = new QComboBox(Panel12);
-    ddcolorsel->setObjectName("ddcolorsel");
-    for (const char* item : {"Hintergrund", "Stift", "Gitter", "Schrift"}) ddcolorsel->addItem(QString::fromUtf8(item));
+    bitdauer = bar.DauerBox("bitdauer");
+    ddcolor = bar.ColourBox("ddcolor", RecorderBar::kColourRow, TColorBox::kAllColors, [this] { colorddChange(); });
+    ddcolorsel = bar.DropDownList("ddcolorsel", kColorElements, RecorderBar::kColourRow, [this] { ddcolorselChange(); });
     ddcolorsel->setCurrentIndex(0);
-    ddcolorsel->setGeometry(0, kColourRow, 0, 21);
     const int rows = Label13->x() + Label13->width() + 4;
     SideBySide(rows, {timedd, bitdauer});
     SideBySide(rows, {ddcolor, ddcolorsel});
-    QObject::connect(ddcolorsel, &QComboBox::activated, ddcolorsel, [this](int) { Guarded([this] { ddcolorselChange(); }); });
+    ddmemo = bar.CopyMemo("ddmemo");
 
-    ddmemo = new platform::TextBox(Panel12);
-    ddmemo->setObjectName("ddmemo");
-    ddmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ddmemo->hide();
-
-    ddtimer = new QTimer(&form);
-    ddtimer->setObjectName("ddtimer");
-    ddtimer->setTimerType(Qt::PreciseTimer);
+    ddtimer = RecorderTimer(scope_.get(), "ddtimer", [this] { ddtimerTimer(); });
     ddtimer->setInterval(100);
-    QObject::connect(ddtimer, &QTimer::timeout, ddtimer, [this] { Guarded([this] { ddtimerTimer(); }); });
 
-    ddmenu = new QMenu(dddiagram);
-    ddmenu->setObjectName("ddmenu");
-    KopierenalsBild2 = ddmenu->addAction(QString::fromUtf8("Kopieren als Bild"));
-    KopierenalsBild2->setObjectName("KopierenalsBild2");
-    QObject::connect(KopierenalsBild2, &QAction::triggered, ddmenu, [this] { Guarded([this] { form_.Kopieren1Click(); }); });
-    MenuItem1 = ddmenu->addAction(QString::fromUtf8("Kopieren als Text"));
-    MenuItem1->setObjectName("MenuItem1");
-    QObject::connect(MenuItem1, &QAction::triggered, ddmenu, [this] { Guarded([this] { MenuItem1Click(); }); });
-    dddiagram->SetPopupMenu(ddmenu);
+    const CopyMenu menu = RecorderCopyMenu(dddiagram, "ddmenu", "KopierenalsBild2", "MenuItem1", scope_.get(),
+                                           [this] { form_.Kopieren1Click(); }, [this] { MenuItem1Click(); });
+    ddmenu = menu.Menu;
+    KopierenalsBild2 = menu.Picture;
+    MenuItem1 = menu.Text;
 }
 
 TBitPage::~TBitPage() = default;
 
-void TBitPage::CreateRecorder()
+void TBitPage::FormCreateStep()
 {
     timedd->setCurrentIndex(3);  // " 10 Sekunden", which the diagram's Xmax 10 matches
     ddcolorsel->setCurrentIndex(0);
-    rec_ = std::make_unique<ddrec::DDRecorder>();
+    Recorder.Allocate();
 }
 
-void TBitPage::FreeRecorder()
+void TBitPage::FormDestroyStep()
 {
     ddtimer->stop();
-    rec_.reset();
+    Recorder.Free();
 }
 
 void TBitPage::timeddChange()
@@ -150,9 +98,9 @@ void TBitPage::ddstartChange()
     if (ddstart->Tag == ddstart->value()) return;
     const int i = timedd->currentIndex();
     if (ddstart->value() == 0) {
-        if (rec_) rec_->Start(recorders::TimeTable(i), recorders::SampleTable(i));
+        Recorder.Start(i);
         dddiagram->Invalidate();
-        if (rec_) ddtimer->setInterval(rec_->Interval());
+        ddtimer->setInterval(Recorder.Interval());
         timedd->setEnabled(false);
         ddtimer->start();
     } else {
@@ -164,7 +112,13 @@ void TBitPage::ddstartChange()
 
 void TBitPage::ddtimerTimer()
 {
-    if (!rec_ || rec_->Tick(velmhard::Hardware(), *view_) != ddrec::TickResult::Ended) return;
+    RecorderDiagram diagram(*dddiagram);
+    const recorders::TickResult result = Recorder.Tick(velmhard::Hardware(), diagram);
+    if (result == recorders::TickResult::ReadFailed) {
+        form_.NoHardClick();
+        return;
+    }
+    if (result != recorders::TickResult::RunEnded) return;
     ddtimer->stop();
     ddstart->setValue(1);  // the stop branch runs
     timedd->setEnabled(true);
@@ -177,16 +131,15 @@ void TBitPage::ddtimerTimer()
 
 void TBitPage::dddiagramPainted()
 {
-    if (rec_) rec_->Redraw(*view_);
+    RecorderDiagram diagram(*dddiagram);
+    Recorder.Redraw(diagram);
 }
 
 void TBitPage::ddcolorselChange()
 {
     switch (ddcolorsel->currentIndex()) {
     case 0: ddcolor->SetSelected(dddiagram->Color()); break;
-    case 1:
-        if (rec_) ddcolor->SetSelected(rec_->PenColor);
-        break;
+    case 1: ddcolor->SetSelected(Recorder.PenColor); break;
     case 2: ddcolor->SetSelected(dddiagram->ColorGrid()); break;
     case 3: ddcolor->SetSelected(dddiagram->ColorText()); break;
     default: break;
@@ -199,7 +152,7 @@ void TBitPage::colorddChange()
     switch (ddcolorsel->currentIndex()) {
     case 0: dddiagram->SetColor(color); break;
     case 1:
-        if (rec_) rec_->PenColor = color;
+        Recorder.PenColor = color;
         // During a run the new colour takes the next segments; the whole
         // record at the next repaint.
         if (!ddtimer->isActive()) dddiagram->Invalidate();
@@ -212,6 +165,5 @@ void TBitPage::colorddChange()
 
 void TBitPage::MenuItem1Click()
 {
-    ddmemo->clear();
-    if (rec_) ClipboardSetText(rec_->TextCopy(separator_));
+    CopyThroughMemo(ddmemo, Recorder.CopyText(DecimalSeparator));
 }

@@ -9,16 +9,18 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
+class QObject;
 class QPlainTextEdit;
-class TTrackBar;
 class QSplitter;
 class QTimer;
 class QWidget;
 class TColorBox;
 class TDefDiagram;
 class TForm1;
+class TTrackBar;
 
 class TBitPage {
 public:
@@ -27,7 +29,7 @@ public:
 
     QSplitter* Splitter4;
     TDefDiagram* dddiagram;
-    QWidget* Panel12;
+    QFrame* Panel12;
     TTrackBar* ddstart;  // 0 = recording, 1 = not; its Tag: the position handled last
     QLabel* Label13;     // "Start"
     QComboBox* timedd;
@@ -40,10 +42,13 @@ public:
     QAction *KopierenalsBild2, *MenuItem1;
 
     // Start-up: the range and colour-element choices, then the sample buffer.
-    void CreateRecorder();
-    // Shut-down: the buffer is freed.
-    void FreeRecorder();
-    ddrec::DDRecorder* Recorder() { return rec_.get(); }
+    void FormCreateStep();
+    // Shut-down: the timer stops and the buffer is freed.
+    void FormDestroyStep();
+
+    recorders::DDRecorder Recorder;
+    // The separator of the text copy's numbers: the system's.
+    char DecimalSeparator;
 
     // Handlers.
     void timeddChange();
@@ -55,10 +60,8 @@ public:
     void MenuItem1Click();
 
 private:
-    class View;
-
     TForm1& form_;
-    std::unique_ptr<ddrec::DDRecorder> rec_;
-    std::unique_ptr<View> view_;
-    char separator_;
+    // The context of the page's connections and the parent of its timer: they
+    // go with the page.
+    std::unique_ptr<QObject> scope_;
 };

@@ -7,19 +7,21 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QMenu;
-class QAction;
+class QObject;
 class QPlainTextEdit;
 class QProgressBar;
-class TTrackBar;
 class QSplitter;
 class QTimer;
 class QWidget;
 class TColorBox;
 class TDefDiagram;
 class TForm1;
+class TTrackBar;
 
 class TXYPage {
 public:
@@ -28,7 +30,7 @@ public:
 
     QSplitter* SplitterXY;
     TDefDiagram* xydiagram;
-    QWidget* xypanel;
+    QFrame* xypanel;
     QComboBox* xytime;
     TTrackBar* xystart;  // 0 = recording, 1 = not; its Tag: the position handled last
     QLabel* Label14;     // "Start/Stop"
@@ -45,12 +47,14 @@ public:
     QAction *Hintergrund1, *Gitter1, *StiftA1, *StiftB1, *Schrift1;
 
     // Start-up: the interval choice and the point buffer; later the memory bar.
-    void CreateRecorder();
+    void FormCreateStep();
     void FillMemoryBar();
     // Shut-down: the timer stops and the buffer is freed.
-    void FreeRecorder();
-    // The recorder while its buffer exists (tests read its points).
-    xyrec::XYRecorder* Recorder() { return rec_.get(); }
+    void FormDestroyStep();
+
+    recorders::XYRecorder Recorder;
+    // The separator of the labels' and the text copy's numbers: the system's.
+    char DecimalSeparator;
 
     // Whether meter n (1 to 4) shows a sensor definition.
     bool TestDef(int n) const;
@@ -72,10 +76,10 @@ public:
 
 private:
     class View;
-    xyrec::Choice CurrentChoice() const;
+    recorders::Choice CurrentChoice() const;
 
     TForm1& form_;
-    std::unique_ptr<xyrec::XYRecorder> rec_;
-    std::unique_ptr<View> view_;
-    char separator_;
+    // The context of the page's connections and the parent of its timer: they
+    // go with the page.
+    std::unique_ptr<QObject> scope_;
 };

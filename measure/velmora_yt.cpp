@@ -6,19 +6,11 @@
 #include "measure/formparts.h"
 #include "measure/velmora.h"
 #include "platform/core/numformat.h"
-#include "platform/qt/canvas.h"
-#include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
-#include "platform/qt/qcodepages.h"
-#include "platform/qt/textbox.h"
-#include "platform/qt/vclapp.h"
+#include "platform/qt/trackbar.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTimer>
 
@@ -28,43 +20,12 @@ namespace {
 
 const char* const kColorElements[] = {"Hintergrund", "Stift A", "Stift B", "Stift C", "Stift D", "Gitter", "Schrift"};
 
-// The diagram as the recorder draws on it.
-class DiagramPlot final : public recorders::YTPlot {
-public:
-    explicit DiagramPlot(TDefDiagram& diagram) : diagram_(diagram) {}
-    void SetColorLine(TColor color) override { diagram_.SetColorLine(color); }
-    void DrawLine(double x1, double y1, double x2, double y2) override { diagram_.DrawLine(x1, y1, x2, y2); }
-
-private:
-    TDefDiagram& diagram_;
-};
-
-// The bottom bar's two rows: the run's controls, then the colours.
-constexpr int kRunRow = 4, kColourRow = 29, kBarHeight = 54;
-
-QComboBox* DropDownList(QWidget* parent, const char* name, int row)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(false);
-    box->setGeometry(0, row, 0, 21);
-    return box;
-}
-
-// The handler for the user's choice alone: Qt's index signal fires also on
-// changes by code, which the form's handlers must not see.
-template <typename H>
-void OnUserChoice(QComboBox* box, QObject* context, H handler)
-{
-    QObject::connect(box, &QComboBox::activated, context, [handler](int) { Guarded(handler); });
-}
-
 }  // namespace
 
-TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form)
+TYtPage::TYtPage(TForm1& form, QWidget* page)
+    : DecimalSeparator(SystemDecimalSeparator()), form_(form), scope_(std::make_unique<QObject>(&form))
 {
-    setObjectName("YtPage");
-    DecimalSeparator = SystemDecimalSeparator();
+    scope_->setObjectName("YtPage");
 
     YTDiagram = new TDefDiagram;
     YTDiagram->setObjectName("YTDiagram");
@@ -85,79 +46,39 @@ TYtPage::TYtPage(TForm1& form, QWidget* page) : QObject(&form), form_(form)
     YTDiagram->SetYdiv(0);
     YTDiagram->setMinimumHeight(80);
 
-    YTBar = new QFrame;
-    YTBar->setObjectName("YTBar");
-    YTBar->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    YTBar->setMinimumHeight(kBarHeight);
-    YTSplitter = RecorderSplitter(page, "YTSplitter", YTDiagram, YTBar);
-    YTSplitter->setSizes({1000, kBarHeight});
+    RecorderBar bar(page, "YTSplitter", YTDiagram, "YTBar", RecorderBar::kTwoRowsHeight, scope_.get());
+    YTBar = bar.Bar();
+    YTSplitter = bar.Splitter();
+    YTSplitter->setSizes({1000, RecorderBar::kTwoRowsHeight});
 
-    ytstart = new TTrackBar(Qt::Vertical, YTBar);
-    ytstart->setObjectName("ytstart");
-    ytstart->setRange(0, 1);
-    ytstart->setPageStep(1);
-    ytstart->setSingleStep(1);
-    // Position 0 at the top, as on a vertical track bar.
-    ytstart->setInvertedAppearance(true);
-    ytstart->setInvertedControls(true);
-    ytstart->setValue(1);
-    ytstart->Tag = 1;
-    ytstart->setGeometry(2, 3, 20, kBarHeight - 6);
-
-    Timeyt = DropDownList(YTBar, "Timeyt", kRunRow);
-    for (const auto& row : recorders::kRunTable) Timeyt->addItem(QString::fromLatin1(row.Text));
+    ytstart = bar.StartSwitch("ytstart", {2, 3, 20, RecorderBar::kTwoRowsHeight - 6}, 1, [this] { ytstartChange(); });
+    Timeyt = bar.RangeBox("Timeyt", [this] { TimeytChange(); });
     Timeyt->setCurrentIndex(3);
-
-    ytchannel = DropDownList(YTBar, "ytchannel", kRunRow);
-    for (const char* item : recorders::kYTChannelItems) ytchannel->addItem(QString::fromLatin1(item));
+    ytchannel = bar.DropDownList("ytchannel", recorders::kYTChannelItems, RecorderBar::kRunRow,
+                                 [this] { ytchannelChange(); });
     ytchannel->setCurrentIndex(0);
-
-    YTDauer = new QCheckBox(QString::fromUtf8("&Dauer"), YTBar);
-    YTDauer->setObjectName("YTDauer");
-    YTDauer->setChecked(false);
-    YTDauer->setGeometry(0, kRunRow + 2, 0, 17);
-
-    ytcolor = new TColorBox(YTBar);
-    ytcolor->setObjectName("ytcolor");
-    ytcolor->setGeometry(0, kColourRow, 0, 21);
-    ytcolor->SetSelected(clNavy);
-
-    ytcolorsel = DropDownList(YTBar, "ytcolorsel", kColourRow);
-    for (const char* item : kColorElements) ytcolorsel->addItem(QString::fromUtf8(item));
+    YTDauer = bar.DauerBox("YTDauer");
+    ytcolor = bar.ColourBox("ytcolor", RecorderBar::kColourRow, TColorBox::kAllColors, [this] { ytcolorChange(); });
+    ytcolorsel = bar.DropDownList("ytcolorsel", kColorElements, RecorderBar::kColourRow, [this] { ytcolorselChange(); });
     ytcolorsel->setCurrentIndex(0);
     SideBySide(24, {Timeyt, ytchannel, YTDauer});
     SideBySide(24, {ytcolor, ytcolorsel});
+    ytmemo = bar.CopyMemo("ytmemo");
 
-    ytmemo = new platform::TextBox(page);
-    ytmemo->setObjectName("ytmemo");
-    ytmemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ytmemo->hide();
+    yttimer = RecorderTimer(scope_.get(), "yttimer", [this] { yttimerTimer(); });
 
-    yttimer = new QTimer(this);
-    yttimer->setObjectName("yttimer");
-    // The 20 ms ranges need their ticks on time, not within Qt's 5 % slack.
-    yttimer->setTimerType(Qt::PreciseTimer);
+    const CopyMenu menu = RecorderCopyMenu(YTDiagram, "PopupMenu2", "Kopieren1", "KopierenalsText1", scope_.get(),
+                                           [this] { form_.Kopieren1Click(); }, [this] { KopierenalsText1Click(); });
+    PopupMenu2 = menu.Menu;
+    Kopieren1 = menu.Picture;
+    KopierenalsText1 = menu.Text;
 
-    PopupMenu2 = new QMenu(page);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Kopieren1 = PopupMenu2->addAction(QString::fromUtf8("Kopieren als Bild"));
-    Kopieren1->setObjectName("Kopieren1");
-    KopierenalsText1 = PopupMenu2->addAction(QString::fromUtf8("Kopieren als Text"));
-    KopierenalsText1->setObjectName("KopierenalsText1");
-    YTDiagram->SetPopupMenu(PopupMenu2);
-
-    // The handlers are bound once every setting is in place, so that none
-    // runs while the page is being built.
-    YTDiagram->OnPainted = [this](TDefDiagram*) { YTDiagramPainted(); };
-    connect(ytstart, &QSlider::valueChanged, this, [this](int) { Guarded([this] { ytstartChange(); }); });
-    OnUserChoice(Timeyt, this, [this] { TimeytChange(); });
-    OnUserChoice(ytchannel, this, [this] { ytchannelChange(); });
-    OnUserChoice(ytcolorsel, this, [this] { ytcolorselChange(); });
-    ytcolor->OnChange = [this](TColorBox*) { Guarded([this] { ytcolorChange(); }); };
-    connect(yttimer, &QTimer::timeout, this, [this] { Guarded([this] { yttimerTimer(); }); });
-    connect(Kopieren1, &QAction::triggered, this, [this] { Guarded([this] { form_.Kopieren1Click(); }); });
-    connect(KopierenalsText1, &QAction::triggered, this, [this] { Guarded([this] { KopierenalsText1Click(); }); });
+    // Bound once every setting is in place, so that no repaint of the
+    // settings runs it while the page is being built.
+    YTDiagram->OnPainted = WhileAlive<TDefDiagram*>(scope_.get(), [this] { YTDiagramPainted(); });
 }
+
+TYtPage::~TYtPage() = default;
 
 void TYtPage::FormCreateStep()
 {
@@ -166,7 +87,11 @@ void TYtPage::FormCreateStep()
     Recorder.Allocate();
 }
 
-void TYtPage::FormDestroyStep() { Recorder.Free(); }
+void TYtPage::FormDestroyStep()
+{
+    yttimer->stop();
+    Recorder.Free();
+}
 
 recorders::YTPlotContext TYtPage::PlotContext() const
 {
@@ -192,7 +117,7 @@ void TYtPage::ytstartChange()
     if (ytstart->Position() == 0) {
         Recorder.Start(i);
         YTDiagram->Invalidate();  // the old curves go at the next repaint
-        yttimer->setInterval(Recorder.YTInterval);
+        yttimer->setInterval(Recorder.YTInterval());
         Timeyt->setEnabled(false);
         ytchannel->setEnabled(false);
         yttimer->start();
@@ -207,14 +132,14 @@ void TYtPage::ytstartChange()
 
 void TYtPage::yttimerTimer()
 {
-    DiagramPlot plot(*YTDiagram);
-    const auto result = Recorder.Tick(velmhard::Hardware(), ytchannel->currentIndex(), YTDauer->isChecked(),
-                                      PlotContext(), plot);
-    if (result == recorders::YTRecorder::TickResult::ReadFailed) {
+    RecorderDiagram diagram(*YTDiagram);
+    const recorders::TickResult result = Recorder.Tick(velmhard::Hardware(), ytchannel->currentIndex(),
+                                                       YTDauer->isChecked(), PlotContext(), diagram);
+    if (result == recorders::TickResult::ReadFailed) {
         form_.NoHardClick();
         return;
     }
-    if (result != recorders::YTRecorder::TickResult::RunEnded) return;
+    if (result != recorders::TickResult::RunEnded) return;
     yttimer->stop();
     ytstart->SetPosition(1);
     Timeyt->setEnabled(true);
@@ -228,8 +153,8 @@ void TYtPage::yttimerTimer()
 
 void TYtPage::YTDiagramPainted()
 {
-    DiagramPlot plot(*YTDiagram);
-    Recorder.Redraw(ytchannel->currentIndex(), PlotContext(), plot);
+    RecorderDiagram diagram(*YTDiagram);
+    Recorder.Redraw(ytchannel->currentIndex(), PlotContext(), diagram);
 }
 
 void TYtPage::ytchannelChange()
@@ -284,11 +209,5 @@ void TYtPage::ytcolorChange()
 
 void TYtPage::KopierenalsText1Click()
 {
-    ytmemo->clear();
-    const std::string text = Recorder.CopyText(ytchannel->currentIndex(), PlotContext(), DecimalSeparator);
-    ytmemo->setPlainText(FromAnsi(text));
-    // Cut as the memo would, but with the text's own bytes: a text edit
-    // hands over its lines with LF alone.
-    ClipboardSetText(text);
-    ytmemo->clear();
+    CopyThroughMemo(ytmemo, Recorder.CopyText(ytchannel->currentIndex(), PlotContext(), DecimalSeparator));
 }

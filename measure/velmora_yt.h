@@ -5,23 +5,25 @@
 #pragma once
 
 #include "measure/logic/ytrecorder.h"
-#include "platform/qt/trackbar.h"
 
-#include <QObject>
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QMenu;
+class QObject;
 class QPlainTextEdit;
 class QSplitter;
 class QTimer;
+class QWidget;
 class TColorBox;
 class TDefDiagram;
 class TForm1;
+class TTrackBar;
 
-class TYtPage : public QObject {
+class TYtPage {
 public:
     // The texts of this page.
     static constexpr const char* kCaptionX = "t in Sekunden";
@@ -29,11 +31,12 @@ public:
 
     // Builds the page's controls on `page` with their settings; no handler runs.
     TYtPage(TForm1& form, QWidget* page);
+    ~TYtPage();
 
     // Start-up, the recorders' first step: the range and colour-element
     // choices, then the sample store. Runs no handler.
     void FormCreateStep();
-    // Shut-down: the sample store is freed.
+    // Shut-down: the timer stops and the sample store is freed.
     void FormDestroyStep();
 
     TDefDiagram* YTDiagram;
@@ -70,4 +73,7 @@ private:
     recorders::YTPlotContext PlotContext() const;
 
     TForm1& form_;
+    // The context of the page's connections and the parent of its timer: they
+    // go with the page.
+    std::unique_ptr<QObject> scope_;
 };

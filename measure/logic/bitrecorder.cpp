@@ -1,71 +1,45 @@
 #include "bitrecorder.h"
 
-#include "measure/logic/recorders.h"
-
-namespace ddrec {
+namespace recorders {
 
 double BitLevel(std::int32_t inputs, int k) { return k + 0.5 * ((inputs >> k) & 1); }
 
-void DrawTraces(const TDDSample& p, const TDDSample& s, DDView& view)
+void DrawTraces(const TDDSample& p, const TDDSample& s, Diagram& diagram)
 {
     const double t0 = p.T / 1000.0;
     const double t1 = s.T / 1000.0;
     for (int k = 0; k < 8; ++k) {
         const double o = BitLevel(p.Inputs, k);
         const double n = BitLevel(s.Inputs, k);
-        view.DrawLine(t0, o, t1, o);
-        if (o != n) view.DrawLine(t1, n, t1, o);
+        diagram.DrawLine(t0, o, t1, o);
+        if (o != n) diagram.DrawLine(t1, n, t1, o);
     }
 }
 
-void DDRecorder::Start(std::int32_t durationMs, std::int32_t maxSamples)
-{
-    count_ = 0;
-    maxSamples_ = maxSamples;
-    duration_ = durationMs;
-    interval_ = durationMs / maxSamples;
-}
-
-std::int32_t DDRecorder::DDElapsed(bool sinceStart)
-{
-    return recorders::RunClockElapsed(startTick_, sinceStart);
-}
-
-TickResult DDRecorder::Tick(velmhard::Devices& dev, DDView& view)
+TickResult DDRecorder::Tick(velmhard::Devices& dev, Diagram& diagram)
 {
     const std::int32_t v = dev.ReadInputs();
-    if (v < 0) {
-        view.NoHardware();
-        return TickResult::Failed;
-    }
-    if (count_ == 0) DDElapsed(false);
-    const std::int32_t t = DDElapsed(true);
-    samples_[static_cast<std::size_t>(count_)] = {v, t};
-    if (count_ > 0) {
-        view.SetLineColor(PenColor);
-        DrawTraces(samples_[static_cast<std::size_t>(count_ - 1)], samples_[static_cast<std::size_t>(count_)], view);
-    }
-    if (count_ < maxSamples_ && DDElapsed(true) < duration_) {
-        ++count_;
-        return TickResult::Sampled;
-    }
-    return TickResult::Ended;
+    if (v < 0) return TickResult::ReadFailed;
+    return Take({v, 0}, [&](const TDDSample& p, const TDDSample& s) {
+        diagram.SetColorLine(PenColor);
+        DrawTraces(p, s, diagram);
+    });
 }
 
-void DDRecorder::Redraw(DDView& view) const
+void DDRecorder::Redraw(Diagram& diagram) const
 {
-    for (std::int32_t i = 1; i < count_; ++i) {
-        view.SetLineColor(PenColor);
-        DrawTraces(samples_[static_cast<std::size_t>(i - 1)], samples_[static_cast<std::size_t>(i)], view);
+    const std::span<const TDDSample> kept = Kept();
+    for (std::size_t i = 1; i < kept.size(); ++i) {
+        diagram.SetColorLine(PenColor);
+        DrawTraces(kept[i - 1], kept[i], diagram);
     }
 }
 
-std::string DDRecorder::TextCopy(char separator) const
+std::string DDRecorder::CopyText(char separator) const
 {
     std::string text;
-    for (std::int32_t i = 0; i < count_; ++i) {
-        const TDDSample& s = samples_[static_cast<std::size_t>(i)];
-        text += recorders::FormatF(s.T / 1000.0, separator);
+    for (const TDDSample& s : Kept()) {
+        text += FormatF(s.T / 1000.0, separator);
         text += '\t';
         text += std::to_string(s.Inputs);
         text += "\r\n";
@@ -73,4 +47,4 @@ std::string DDRecorder::TextCopy(char separator) const
     return text;
 }
 
-}  // namespace ddrec
+}  // namespace recorders

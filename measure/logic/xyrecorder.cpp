@@ -1,8 +1,6 @@
 #include "xyrecorder.h"
 
-#include "measure/logic/recorders.h"
-
-namespace xyrec {
+namespace recorders {
 
 namespace {
 
@@ -31,35 +29,43 @@ Axes ChooseAxes(int x, int y, bool dx, bool dy, std::int32_t hardwareType)
     return a;
 }
 
-void XYRecorder::Tick(velmhard::Devices& dev, const Choice& choice, bool recording, XYView& view)
+void XYRecorder::Allocate()
+{
+    points_.assign(kBufferPoints, TXYPoint{});
+    count_ = 0;
+}
+
+void XYRecorder::Free()
+{
+    points_.clear();
+    points_.shrink_to_fit();
+    count_ = 0;
+}
+
+TickResult XYRecorder::Tick(velmhard::Devices& dev, const Choice& choice, bool recording, Diagram& diagram, XYView& view)
 {
     const std::int32_t rx = dev.ReadAnalogIn(choice.x);
-    if (rx < 0) {
-        view.NoHardware();
-        return;
-    }
+    if (rx < 0) return TickResult::ReadFailed;
     std::int32_t ry = rx;
     if (choice.y != choice.x) {
         ry = dev.ReadAnalogIn(choice.y);
-        if (ry < 0) {
-            view.NoHardware();
-            return;
-        }
+        if (ry < 0) return TickResult::ReadFailed;
     }
-    view.SetLabels(recorders::FormatF(choice.cx.Display(rx), choice.separator), recorders::FormatF(choice.cy.Display(ry), choice.separator));
+    view.SetLabels(FormatF(choice.cx.Display(rx), choice.separator), FormatF(choice.cy.Display(ry), choice.separator));
     const double px = choice.cx.Plot(rx);
     const double py = choice.cy.Plot(ry);
 
-    view.SetXorPen(true);
-    if (lastX_ >= 0) view.DrawPoint(lastX_, lastY_);
-    if ((px != lastX_ || py != lastY_) && recording) {
+    diagram.SetXorPen(true);
+    if (lastX_ >= 0) diagram.DrawPoint(lastX_, lastY_);
+    // Never past the buffer: without one (freed or not yet made) nothing is recorded.
+    if ((px != lastX_ || py != lastY_) && recording && static_cast<std::size_t>(count_) < points_.size()) {
         points_[static_cast<std::size_t>(count_)] = {rx, ry};
         if (count_ > 0) {
             const TXYPoint& p = points_[static_cast<std::size_t>(count_ - 1)];
-            view.SetLineColor(PenColor);
-            view.SetXorPen(false);
-            view.DrawLine(choice.cx.Plot(p.X), choice.cy.Plot(p.Y), px, py);
-            view.SetXorPen(true);
+            diagram.SetColorLine(PenColor);
+            diagram.SetXorPen(false);
+            diagram.DrawLine(choice.cx.Plot(p.X), choice.cy.Plot(p.Y), px, py);
+            diagram.SetXorPen(true);
         }
         if (count_ < XYMaxPoints - 1) {
             view.SetBarPosition(kBarMax - count_);
@@ -68,35 +74,36 @@ void XYRecorder::Tick(velmhard::Devices& dev, const Choice& choice, bool recordi
             view.StopRecording();
         }
     }
-    view.DrawPoint(px, py);
-    view.SetXorPen(false);
+    diagram.DrawPoint(px, py);
+    diagram.SetXorPen(false);
     lastX_ = px;
     lastY_ = py;
+    return TickResult::Continue;
 }
 
-void XYRecorder::Redraw(const Choice& choice, XYView& view)
+void XYRecorder::Redraw(const Choice& choice, Diagram& diagram)
 {
-    view.SetLineColor(PenColor);
+    diagram.SetColorLine(PenColor);
     for (std::int32_t i = 1; i < count_; ++i) {
         const TXYPoint& a = points_[static_cast<std::size_t>(i - 1)];
         const TXYPoint& b = points_[static_cast<std::size_t>(i)];
-        view.SetLineColor(PenColor);
-        view.DrawLine(choice.cx.Plot(a.X), choice.cy.Plot(a.Y), choice.cx.Plot(b.X), choice.cy.Plot(b.Y));
+        diagram.SetColorLine(PenColor);
+        diagram.DrawLine(choice.cx.Plot(a.X), choice.cy.Plot(a.Y), choice.cx.Plot(b.X), choice.cy.Plot(b.Y));
     }
     lastX_ = -1.0;
 }
 
-std::string XYRecorder::TextCopy(const Choice& choice) const
+std::string XYRecorder::CopyText(const Choice& choice) const
 {
     std::string text;
     for (std::int32_t i = 0; i < count_; ++i) {
         const TXYPoint& p = points_[static_cast<std::size_t>(i)];
-        text += recorders::FormatF(choice.cx.Display(p.X), choice.separator);
+        text += FormatF(choice.cx.Display(p.X), choice.separator);
         text += '\t';
-        text += recorders::FormatF(choice.cy.Display(p.Y), choice.separator);
+        text += FormatF(choice.cy.Display(p.Y), choice.separator);
         text += "\r\n";
     }
     return text;
 }
 
-}  // namespace xyrec
+}  // namespace recorders

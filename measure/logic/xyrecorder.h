@@ -3,12 +3,14 @@
 // XOR cursor, the record decision), the redraw after a repaint, the axes for
 // a choice of inputs, and the text copy.
 //
-// The page gives each routine what it needs of the window through XYView.
+// The page hands each routine its diagram control, as a Diagram, and what
+// else it changes in the window, as an XYView.
 #pragma once
 
 #include "measure/devices/devices.h"
 #include "measure/logic/DefDiagramScale.h"
 #include "measure/logic/defunit.h"
+#include "measure/logic/recorders.h"
 #include "platform/core/colors.h"
 
 #include <cstddef>
@@ -17,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace xyrec {
+namespace recorders {
 
 // Raw readings of the X and the Y input as ReadAnalogIn returned them.
 struct TXYPoint {
@@ -54,20 +56,12 @@ struct Choice {
     char separator = '.';
 };
 
-// What the recorder draws on and changes in the window.
+// What the recorder changes in the window besides its diagram.
 class XYView {
 public:
     virtual ~XYView() = default;
-    // The fall-back to simulation after a failed reading.
-    virtual void NoHardware() = 0;
     // The two value labels, Windows-1252.
     virtual void SetLabels(const std::string& x, const std::string& y) = 0;
-    // The pen mode of the diagram's canvas: XOR for the cursor, copy else.
-    virtual void SetXorPen(bool on) = 0;
-    virtual void SetLineColor(platform::TColor color) = 0;
-    // In axis units, as the diagram maps them; may throw its errors.
-    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
-    virtual void DrawPoint(double x, double y) = 0;
     virtual void SetBarPosition(std::int32_t position) = 0;
     // Moves the start/stop switch to 1 (not recording), which clears the
     // record through the switch's change handler.
@@ -88,7 +82,10 @@ Axes ChooseAxes(int x, int y, bool dx, bool dy, std::int32_t hardwareType);
 
 class XYRecorder {
 public:
-    XYRecorder() : points_(kBufferPoints) {}
+    // The point buffer of start-up, zero-filled, and its release at
+    // shut-down; each with an empty record.
+    void Allocate();
+    void Free();
 
     std::int32_t Count() const { return count_; }
     const TXYPoint& Point(std::int32_t i) const { return points_[static_cast<std::size_t>(i)]; }
@@ -101,15 +98,15 @@ public:
     // One tick: reads the inputs (one reading when both axes take the same
     // one), shows them, erases the last cursor, records the position while
     // `recording` when it changed, and draws the cursor there. A failed
-    // reading calls NoHardware and changes nothing else.
-    void Tick(velmhard::Devices& dev, const Choice& choice, bool recording, XYView& view);
+    // reading changes nothing (ReadFailed); else Continue.
+    TickResult Tick(velmhard::Devices& dev, const Choice& choice, bool recording, Diagram& diagram, XYView& view);
     // After the diagram's repaint: the curve again from the stored points,
     // converted with the current choice; the cursor is gone with the repaint.
-    void Redraw(const Choice& choice, XYView& view);
+    void Redraw(const Choice& choice, Diagram& diagram);
     // Every change of the switch: an empty record.
     void Clear() { count_ = 0; }
     // One line per point, "%f" TAB "%f" CR LF, with the current conversions.
-    std::string TextCopy(const Choice& choice) const;
+    std::string CopyText(const Choice& choice) const;
 
 private:
     std::vector<TXYPoint> points_;
@@ -117,4 +114,4 @@ private:
     double lastX_ = -1.0, lastY_ = -1.0;
 };
 
-}  // namespace xyrec
+}  // namespace recorders

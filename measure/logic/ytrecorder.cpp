@@ -2,7 +2,6 @@
 
 #include "platform/core/rounding.h"
 
-#include <algorithm>
 
 namespace recorders {
 
@@ -66,73 +65,35 @@ std::int32_t RampByte(std::int32_t elapsed, std::int32_t duration)
     return std::int32_t(r);
 }
 
-void YTRecorder::Allocate() { YTSamples.assign(kYTBufferSamples, TYTSample{}); }
-
-void YTRecorder::Free()
-{
-    YTSamples.clear();
-    YTSamples.shrink_to_fit();
-}
-
-std::int32_t YTRecorder::YTElapsed(bool flag)
-{
-    return RunClockElapsed(YTStartTick, flag);
-}
-
-void YTRecorder::Start(int rangeIndex)
-{
-    const RunRow& row = RunAt(rangeIndex);
-    YTCount = 0;
-    YTMaxSamples = row.Samples;
-    YTDuration = row.Time;
-    YTInterval = YTDuration / YTMaxSamples;
-}
-
-YTRecorder::TickResult YTRecorder::Tick(velmhard::Devices& devices, int item, bool dauer,
-                                        const YTPlotContext& context, YTPlot& plot)
+TickResult YTRecorder::Tick(velmhard::Devices& devices, int item, bool dauer, const YTPlotContext& context,
+                            Diagram& diagram)
 {
     std::array<std::int32_t, 4> reading{};
     for (int c = 0; c < 4; ++c) {
         reading[std::size_t(c)] = devices.ReadAnalogIn(c + 1);
         if (reading[std::size_t(c)] < 0) return TickResult::ReadFailed;
     }
-    // The run's time starts at its first sample, one interval after the start.
-    if (YTCount == 0) YTElapsed(false);
-    const std::int32_t t = YTElapsed(true);
-    // Never past the store: a count beyond it (a store freed or not yet made)
-    // ends the run without a write.
-    if (YTCount < 0 || std::size_t(YTCount) >= YTSamples.size()) return TickResult::RunEnded;
-    const TYTSample sample{reading[0], reading[1], reading[2], reading[3], t};
-    YTSamples[std::size_t(YTCount)] = sample;
-
-    if (YTCount > 0) {
-        const TYTSample& p = YTSamples[std::size_t(YTCount - 1)];
+    return Take({reading[0], reading[1], reading[2], reading[3]}, [&](const TYTSample& p, const TYTSample& s) {
         for (int g = 0; g < 4; ++g) {
             if (!ShowsGroup(item, g)) continue;
-            plot.SetColorLine(YTPenColor[std::size_t(g)]);
-            plot.DrawLine(double(p.T) / 1000, PlotValue(p, g, item, context), double(t) / 1000,
-                          PlotValue(sample, g, item, context));
-            if (g == 0 && dauer) devices.WriteOutputs(RampByte(YTElapsed(true), YTDuration));
+            diagram.SetColorLine(YTPenColor[std::size_t(g)]);
+            diagram.DrawLine(double(p.T) / 1000, PlotValue(p, g, item, context), double(s.T) / 1000,
+                          PlotValue(s, g, item, context));
+            if (g == 0 && dauer) devices.WriteOutputs(RampByte(YTElapsed(true), Duration()));
         }
-    }
-
-    if (YTCount < YTMaxSamples && YTElapsed(true) < YTDuration) {
-        ++YTCount;
-        return TickResult::Continue;
-    }
-    return TickResult::RunEnded;
+    });
 }
 
-void YTRecorder::Redraw(int item, const YTPlotContext& context, YTPlot& plot) const
+void YTRecorder::Redraw(int item, const YTPlotContext& context, Diagram& diagram) const
 {
-    const std::int32_t count = std::min<std::int32_t>(YTCount, std::int32_t(YTSamples.size()));
+    const std::span<const TYTSample> kept = Kept();
     for (int g = 0; g < 4; ++g) {
         if (!ShowsGroup(item, g)) continue;
-        plot.SetColorLine(YTPenColor[std::size_t(g)]);
-        for (std::int32_t i = 1; i < count; ++i) {
-            const TYTSample& a = YTSamples[std::size_t(i - 1)];
-            const TYTSample& b = YTSamples[std::size_t(i)];
-            plot.DrawLine(double(a.T) / 1000, PlotValue(a, g, item, context), double(b.T) / 1000,
+        diagram.SetColorLine(YTPenColor[std::size_t(g)]);
+        for (std::size_t i = 1; i < kept.size(); ++i) {
+            const TYTSample& a = kept[i - 1];
+            const TYTSample& b = kept[i];
+            diagram.DrawLine(double(a.T) / 1000, PlotValue(a, g, item, context), double(b.T) / 1000,
                           PlotValue(b, g, item, context));
         }
     }
@@ -141,9 +102,7 @@ void YTRecorder::Redraw(int item, const YTPlotContext& context, YTPlot& plot) co
 std::string YTRecorder::CopyText(int item, const YTPlotContext& context, char separator) const
 {
     std::string text;
-    const std::int32_t count = std::min<std::int32_t>(YTCount, std::int32_t(YTSamples.size()));
-    for (std::int32_t i = 0; i < count; ++i) {
-        const TYTSample& s = YTSamples[std::size_t(i)];
+    for (const TYTSample& s : Kept()) {
         text += FormatF(double(s.T) / 1000, separator);
         for (int g = 0; g < 4; ++g) {
             if (!ShowsGroup(item, g)) continue;

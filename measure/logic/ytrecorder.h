@@ -4,8 +4,8 @@
 // values, the Y axis of a channel choice and the text copy.
 //
 // The window holds one YTRecorder, passes the channel choice, "&Dauer", the
-// meters' definitions and CountsPerVolt at each call, and draws through a
-// YTPlot on its diagram.
+// meters' definitions and CountsPerVolt at each call, and hands it its
+// diagram control as a Diagram.
 #pragma once
 
 #include "measure/devices/devices.h"
@@ -27,9 +27,6 @@ struct TYTSample {
     std::int32_t T = 0;
     friend bool operator==(const TYTSample&, const TYTSample&) = default;
 };
-
-// Room for the largest limit and the sample that ends a run at it.
-inline constexpr std::size_t kYTBufferSamples = kMaxRunSamples + 1;
 
 // The items of the channel choice, indexes 0 to 6.
 inline constexpr std::array<const char*, 7> kYTChannelItems = {
@@ -68,36 +65,16 @@ YTYAxis YAxisFor(int item, const YTPlotContext& context, std::int32_t hardwareTy
 // end (a late last tick) and at 0 before its start.
 std::int32_t RampByte(std::int32_t elapsed, std::int32_t duration);
 
-// Where the segments go: the diagram's line colour and DrawLine, in seconds
-// and plot values. An error of DrawLine ends the tick or redraw there.
-class YTPlot {
+// The run's store and counters keep the names of the window's state:
+// YTSamples, YTCount, YTMaxSamples, YTDuration, YTInterval, YTStartTick.
+class YTRecorder : private SampleRun<TYTSample> {
 public:
-    virtual ~YTPlot() = default;
-    virtual void SetColorLine(platform::TColor color) = 0;
-    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
-};
+    using SampleRun::Allocate;
+    using SampleRun::Free;
+    using SampleRun::Start;
 
-class YTRecorder {
-public:
-    enum class TickResult {
-        ReadFailed,  // a reading was negative: nothing stored, the run goes on
-        Continue,
-        RunEnded,  // the limit or the duration is reached; the window stops or restarts
-    };
-
-    // The store of start-up, zero-filled, and its release at shut-down.
-    void Allocate();
-    void Free();
-
-    // The run clock: with false it takes the millisecond timer as the run's
-    // start and returns 0; with true the ms since then, in 32-bit arithmetic
-    // across the timer's wrap.
-    std::int32_t YTElapsed(bool flag);
-
-    // A run of range `rangeIndex` begins: the record is cleared and limit,
-    // duration and interval are taken from the run table (std::out_of_range
-    // for an index outside it, nothing changed then).
-    void Start(int rangeIndex);
+    // The run clock.
+    std::int32_t YTElapsed(bool flag) { return Elapsed(flag); }
 
     // One sample tick with channel item `item`: reads inputs 1 to 4 (each
     // after the one before succeeded), stores the sample, draws the segments
@@ -105,10 +82,10 @@ public:
     // ramp while `dauer` is set and the item shows input A, and tests for the
     // end of the run. The sample that ends a run is stored and drawn but not
     // counted.
-    TickResult Tick(velmhard::Devices& devices, int item, bool dauer, const YTPlotContext& context, YTPlot& plot);
+    TickResult Tick(velmhard::Devices& devices, int item, bool dauer, const YTPlotContext& context, Diagram& diagram);
 
     // Draws samples 0 to YTCount - 1 for the groups item `item` shows.
-    void Redraw(int item, const YTPlotContext& context, YTPlot& plot) const;
+    void Redraw(int item, const YTPlotContext& context, Diagram& diagram) const;
 
     // "Kopieren als Text": one line per kept sample, the time in seconds and
     // the values of the channel choice, "%f" each, separated by TABs, every
@@ -116,12 +93,13 @@ public:
     // definition's physical value (the reading's nearest table entry).
     std::string CopyText(int item, const YTPlotContext& context, char separator) const;
 
-    std::vector<TYTSample> YTSamples;  // kYTBufferSamples while allocated
-    std::int32_t YTCount = 0;
-    std::int32_t YTMaxSamples = 0;
-    std::int32_t YTDuration = 0;
-    std::int32_t YTInterval = 0;
-    std::uint32_t YTStartTick = 0;
+    const std::vector<TYTSample>& YTSamples() const { return Samples(); }  // kRunBufferSamples while allocated
+    std::int32_t YTCount() const { return Count(); }
+    std::int32_t YTMaxSamples() const { return MaxSamples(); }
+    std::int32_t YTDuration() const { return Duration(); }
+    std::int32_t YTInterval() const { return Interval(); }
+    std::uint32_t YTStartTick() const { return StartTick(); }
+
     std::array<platform::TColor, 4> YTPenColor = {platform::clYellow, platform::clLime, platform::clRed,
                                                   platform::clWhite};
 };

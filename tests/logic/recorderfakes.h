@@ -1,44 +1,15 @@
-// Fakes for the recorders' logic: devices that answer from a script, and a
-// view that logs what the recorder draws and changes, one text per call.
+// A diagram for the recorders' logic that logs what it is given, one text per
+// call, with the numbers in a short form.
 #pragma once
 
-#include "measure/devices/devices.h"
+#include "measure/logic/recorders.h"
 
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
-
-class ScriptedDevices final : public velmhard::Devices {
-public:
-    std::array<std::int32_t, 4> analog{0, 0, 0, 0};
-    std::int32_t inputs = 0;
-    std::vector<std::string> reads;
-
-    std::int32_t GetHardwareType() override { return 0; }
-    std::int32_t ReadAnalogIn(std::int32_t channel) override
-    {
-        reads.push_back("A" + std::to_string(channel));
-        return analog[static_cast<std::size_t>(channel - 1)];
-    }
-    std::int32_t ReadInputs() override
-    {
-        reads.push_back("I");
-        return inputs;
-    }
-    std::int32_t GetLastOutputs() override { return 0; }
-    void WriteOutputs(std::int32_t) override {}
-    void WriteAnalogOut(std::int32_t, std::int32_t) override {}
-    void WriteControlPort(std::int32_t) override {}
-    std::int32_t ReadStartButton() override { return 0; }
-    std::int32_t ReadControlPort() override { return 0; }
-    void StartStopwatch() override {}
-    std::uint32_t StopwatchElapsed() override { return 0; }
-    void CloseHardware() override {}
-};
 
 // Numbers in the log with up to four decimals and no trailing zeros.
 inline std::string Num(double v)
@@ -50,5 +21,27 @@ inline std::string Num(double v)
     if (s.back() == '.') s.pop_back();
     return s;
 }
+
+// "color N", a line as `linePrefix` and its four numbers, "point X Y",
+// "xor" and "copy".
+class DiagramLog : public recorders::Diagram {
+public:
+    explicit DiagramLog(std::string linePrefix = "") : linePrefix_(std::move(linePrefix)) {}
+
+    void SetColorLine(platform::TColor color) override { log.push_back("color " + std::to_string(color)); }
+    void DrawLine(double x1, double y1, double x2, double y2) override
+    {
+        log.push_back(linePrefix_ + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2));
+    }
+    void DrawPoint(double x, double y) override { log.push_back("point " + Num(x) + " " + Num(y)); }
+    void SetXorPen(bool on) override { log.push_back(on ? "xor" : "copy"); }
+
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+
+private:
+    std::string linePrefix_;
+};
 
 }  // namespace testsupport

@@ -1,43 +1,40 @@
 // The X-Y recorder's tick, redraw, axes and text copy, without a window.
 #include "logic/recorderfakes.h"
 #include "measure/logic/xyrecorder.h"
+#include "platform/core/mmtimer.h"
+#include "support/fakedevices.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using recorders::Choice;
+using recorders::XYRecorder;
 using testsupport::Num;
-using xyrec::Choice;
-using xyrec::XYRecorder;
 
 namespace {
 
-class LogView final : public xyrec::XYView {
+using Log = std::vector<std::string>;
+
+// The diagram and the window's other controls in one log.
+class LogView final : public testsupport::DiagramLog, public recorders::XYView {
 public:
-    std::vector<std::string> log;
+    LogView() : DiagramLog("line ") {}
+
     std::string labelX, labelY;
     std::function<void()> onStop;
 
-    void NoHardware() override { log.push_back("nohard"); }
     void SetLabels(const std::string& x, const std::string& y) override
     {
         labelX = x;
         labelY = y;
     }
-    void SetXorPen(bool on) override { log.push_back(on ? "xor" : "copy"); }
-    void SetLineColor(platform::TColor color) override { log.push_back("color " + std::to_string(color)); }
-    void DrawLine(double x1, double y1, double x2, double y2) override
-    {
-        log.push_back("line " + Num(x1) + " " + Num(y1) + " " + Num(x2) + " " + Num(y2));
-    }
-    void DrawPoint(double x, double y) override { log.push_back("point " + Num(x) + " " + Num(y)); }
     void SetBarPosition(std::int32_t position) override { log.push_back("bar " + std::to_string(position)); }
     void StopRecording() override
     {
         log.push_back("stop");
         if (onStop) onStop();
     }
-    std::vector<std::string> Take() { return std::exchange(log, {}); }
 };
 
 class XYTest : public testing::Test {
@@ -51,26 +48,30 @@ protected:
         c.separator = ',';
         return c;
     }
-    void Tick(const Choice& c, bool recording) { rec.Tick(dev, c, recording, view); }
+    void SetUp() override { rec.Allocate(); }
+    // One tick; a failed reading is logged as the window's fall-back.
+    void Tick(const Choice& c, bool recording)
+    {
+        if (rec.Tick(dev, c, recording, view, view) == recorders::TickResult::ReadFailed) view.log.push_back("nohard");
+    }
 
-    testsupport::ScriptedDevices dev;
+    platform::VirtualClock clock;
+    testsupport::FakeDevices dev{clock};
     LogView view;
     XYRecorder rec;
 };
-
-using Log = std::vector<std::string>;
 
 TEST_F(XYTest, SameInputOnBothAxesIsReadOnceAndTheCursorRunsOnTheDiagonal)
 {
     dev.analog = {102, 51, 0, 0};
     Tick(Volts(3, 3), false);
     Tick(Volts(1, 1), false);
-    EXPECT_EQ(dev.reads, (Log{"A3", "A1"}));
+    EXPECT_EQ(dev.calls, (Log{"ReadAnalogIn 3", "ReadAnalogIn 1"}));
     EXPECT_EQ(view.Take(), (Log{"xor", "point 0 0", "copy", "xor", "point 0 0", "point 2 2", "copy"}));
     EXPECT_EQ(view.labelX, "2,00");
     EXPECT_EQ(view.labelY, "2,00");
     Tick(Volts(1, 2), false);
-    EXPECT_EQ(dev.reads, (Log{"A3", "A1", "A1", "A2"}));
+    EXPECT_EQ(dev.calls, (Log{"ReadAnalogIn 3", "ReadAnalogIn 1", "ReadAnalogIn 1", "ReadAnalogIn 2"}));
     EXPECT_EQ(view.labelY, "1,00");
 }
 
@@ -98,7 +99,7 @@ TEST_F(XYTest, RecordsOnlyWhenThePositionChangedAndAgainAfterARepaint)
     dev.analog = {255, 255, 0, 0};
     Tick(c, false);
     EXPECT_EQ(rec.Count(), 3);
-    EXPECT_EQ(rec.Point(2), (xyrec::TXYPoint{0, 51}));
+    EXPECT_EQ(rec.Point(2), (recorders::TXYPoint{0, 51}));
 
     rec.Redraw(c, view);
     EXPECT_EQ(view.Take(), (Log{"xor", "point 0 1", "point 0 1", "copy", "xor", "point 0 1", "point 5 5", "copy",
@@ -109,11 +110,11 @@ TEST_F(XYTest, FullMemoryStoresTheLastPointStopsAndClears)
 {
     const Choice c = Volts(1, 2);
     view.onStop = [this] { rec.Clear(); };  // as the switch's change handler does
-    for (int i = 0; i < xyrec::XYMaxPoints - 1; ++i) {
+    for (int i = 0; i < recorders::XYMaxPoints - 1; ++i) {
         dev.analog = {i % 2, 0, 0, 0};
         Tick(c, true);
     }
-    EXPECT_EQ(rec.Count(), xyrec::XYMaxPoints - 1);
+    EXPECT_EQ(rec.Count(), recorders::XYMaxPoints - 1);
     view.Take();
     dev.analog = {7, 9, 0, 0};
     Tick(c, true);  // index 8190
@@ -121,9 +122,9 @@ TEST_F(XYTest, FullMemoryStoresTheLastPointStopsAndClears)
     EXPECT_EQ(view.Take(), (Log{"xor", "point " + last, "color 65535", "copy",
                                 "line " + last + " " + Num(7 / 51.0) + " " + Num(9 / 51.0),
                                 "xor", "stop", "point " + Num(7 / 51.0) + " " + Num(9 / 51.0), "copy"}));
-    EXPECT_EQ(rec.Point(xyrec::XYMaxPoints - 1), (xyrec::TXYPoint{7, 9}));
+    EXPECT_EQ(rec.Point(recorders::XYMaxPoints - 1), (recorders::TXYPoint{7, 9}));
     EXPECT_EQ(rec.Count(), 0);
-    EXPECT_EQ(rec.TextCopy(c), "");
+    EXPECT_EQ(rec.CopyText(c), "");
 }
 
 TEST_F(XYTest, FailedReadingFallsBackAndChangesNothing)
@@ -150,7 +151,7 @@ TEST_F(XYTest, TextCopyWritesTheDisplayValuesOfTheCurrentChoice)
         dev.analog = a;
         Tick(c, true);
     }
-    EXPECT_EQ(rec.TextCopy(c), "2,00\t1,00\r\n0,00\t20,06\r\n5,00\t0,10\r\n");
+    EXPECT_EQ(rec.CopyText(c), "2,00\t1,00\r\n0,00\t20,06\r\n5,00\t0,10\r\n");
 
     // The Y input gets a definition: its physical values; a reading beyond
     // the table takes its last entry.
@@ -159,7 +160,7 @@ TEST_F(XYTest, TextCopyWritesTheDisplayValuesOfTheCurrentChoice)
     c.cy.isDef = true;
     c.cy.def = &def;
     c.separator = '.';
-    EXPECT_EQ(rec.TextCopy(c), "2.00\t-7.25\r\n0.00\t43.75\r\n5.00\t-18.75\r\n");
+    EXPECT_EQ(rec.CopyText(c), "2.00\t-7.25\r\n0.00\t43.75\r\n5.00\t-18.75\r\n");
     view.Take();
     rec.Redraw(c, view);
     EXPECT_EQ(view.Take(), (Log{"color 65535", "color 65535", "line 2 51 0 1023", "color 65535", "line 0 1023 5 5"}));
@@ -167,7 +168,7 @@ TEST_F(XYTest, TextCopyWritesTheDisplayValuesOfTheCurrentChoice)
 
 TEST(XYAxes, FourDefinitionCombinationsOnThreeDeviceTypes)
 {
-    using xyrec::Axes;
+    using recorders::Axes;
     struct Case {
         int x, y;
         bool dx, dy;
@@ -188,7 +189,7 @@ TEST(XYAxes, FourDefinitionCombinationsOnThreeDeviceTypes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " hw " + std::to_string(c.hw));
-        EXPECT_EQ(xyrec::ChooseAxes(c.x, c.y, c.dx, c.dy, c.hw), c.axes);
+        EXPECT_EQ(recorders::ChooseAxes(c.x, c.y, c.dx, c.dy, c.hw), c.axes);
     }
 }
 

@@ -3,7 +3,7 @@
 // clock across the timer's wrap, a failed reading, the ramp, the plot values
 // and Y axes, and the exact text copies.
 #include "measure/logic/ytrecorder.h"
-#include "support/velmrunfakes.h"
+#include "support/fakedevices.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,12 @@ struct Segment {
     friend bool operator==(const Segment&, const Segment&) = default;
 };
 
-class SegmentLog final : public YTPlot {
+class SegmentLog final : public Diagram {
 public:
     void SetColorLine(platform::TColor color) override { color_ = color; }
     void DrawLine(double x1, double y1, double x2, double y2) override { segments.push_back({color_, x1, y1, x2, y2}); }
+    void DrawPoint(double, double) override { ADD_FAILURE() << "the Y-t recorder draws no points"; }
+    void SetXorPen(bool) override { ADD_FAILURE() << "the Y-t recorder draws with the copy pen"; }
     std::vector<Segment> segments;
 
 private:
@@ -47,7 +49,7 @@ protected:
         for (;;) {
             clock.AdvanceMs(interval);
             ++ticks;
-            if (recorder.Tick(dev, item, dauer, context, plot) == YTRecorder::TickResult::RunEnded) return ticks;
+            if (recorder.Tick(dev, item, dauer, context, plot) == TickResult::RunEnded) return ticks;
         }
     }
     std::vector<int> RampWrites() const
@@ -90,22 +92,22 @@ TEST_F(YtRun, EndsAtItsLimitOrItsDurationWhicheverComesFirst)
         SCOPED_TRACE(c.range);
         SCOPED_TRACE(c.tickMs);
         recorder.Start(c.range);
-        EXPECT_EQ(recorder.YTInterval, IntervalTable(c.range));
+        EXPECT_EQ(recorder.YTInterval(), IntervalTable(c.range));
         const int ticks = RunToEnd(0, false, c.tickMs);
         EXPECT_EQ(ticks, c.ticks);
-        EXPECT_EQ(recorder.YTCount, c.count);
-        EXPECT_EQ(recorder.YTSamples[std::size_t(recorder.YTCount)].T, c.lastT);
+        EXPECT_EQ(recorder.YTCount(), c.count);
+        EXPECT_EQ(recorder.YTSamples()[std::size_t(recorder.YTCount())].T, c.lastT);
     }
 }
 
 TEST_F(YtRun, TheSampleEndingARunAtTheLargestLimitStaysInsideTheStore)
 {
-    ASSERT_EQ(recorder.YTSamples.size(), 1501u);
+    ASSERT_EQ(recorder.YTSamples().size(), 1501u);
     recorder.Start(22);  // 24 hours, 1500 samples
     dev.analog = {7, 8, 9, 10};
     RunToEnd(6, false, 57600);
-    EXPECT_EQ(recorder.YTCount, 1500);
-    EXPECT_EQ(recorder.YTSamples[1500], (TYTSample{7, 8, 9, 10, 86400000}));
+    EXPECT_EQ(recorder.YTCount(), 1500);
+    EXPECT_EQ(recorder.YTSamples()[1500], (TYTSample{7, 8, 9, 10, 86400000}));
     // The ending segment was drawn live; a redraw and the copy leave it out.
     EXPECT_EQ(plot.segments.size(), 4u * 1500);
     SegmentLog redraw;
@@ -148,9 +150,9 @@ TEST_F(YtRun, RunClockGoesOnAcrossTheWrapOfTheMillisecondTimer)
         clock.AdvanceMs(20);
         recorder.Tick(dev, 0, false, context, plot);
     }
-    EXPECT_EQ(recorder.YTStartTick, 0xFFFFFFFFu - 9);
-    EXPECT_EQ(recorder.YTCount, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(recorder.YTSamples[std::size_t(i)].T, 20 * i) << i;
+    EXPECT_EQ(recorder.YTStartTick(), 0xFFFFFFFFu - 9);
+    EXPECT_EQ(recorder.YTCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(recorder.YTSamples()[std::size_t(i)].T, 20 * i) << i;
 }
 
 TEST_F(YtRun, AFailedReadingStoresNothingAndStopsTheReadsOfThatTick)
@@ -161,24 +163,24 @@ TEST_F(YtRun, AFailedReadingStoresNothingAndStopsTheReadsOfThatTick)
     recorder.Tick(dev, 0, true, context, plot);
     clock.AdvanceMs(20);
     recorder.Tick(dev, 0, true, context, plot);
-    ASSERT_EQ(recorder.YTCount, 2);
+    ASSERT_EQ(recorder.YTCount(), 2);
 
     dev.analog[2] = -1;
     dev.calls.clear();
     plot.segments.clear();
     clock.AdvanceMs(20);
-    EXPECT_EQ(recorder.Tick(dev, 0, true, context, plot), YTRecorder::TickResult::ReadFailed);
+    EXPECT_EQ(recorder.Tick(dev, 0, true, context, plot), TickResult::ReadFailed);
     EXPECT_EQ(dev.calls, (std::vector<std::string>{"ReadAnalogIn 1", "ReadAnalogIn 2", "ReadAnalogIn 3"}));
-    EXPECT_EQ(recorder.YTCount, 2);
-    EXPECT_EQ(recorder.YTSamples[2], TYTSample{});
+    EXPECT_EQ(recorder.YTCount(), 2);
+    EXPECT_EQ(recorder.YTSamples()[2], TYTSample{});
     EXPECT_TRUE(plot.segments.empty());
 
     // The next tick goes on from the samples kept.
     dev.analog[2] = 30;
     clock.AdvanceMs(20);
-    EXPECT_EQ(recorder.Tick(dev, 0, true, context, plot), YTRecorder::TickResult::Continue);
-    EXPECT_EQ(recorder.YTCount, 3);
-    EXPECT_EQ(recorder.YTSamples[2].T, 60);
+    EXPECT_EQ(recorder.Tick(dev, 0, true, context, plot), TickResult::Continue);
+    EXPECT_EQ(recorder.YTCount(), 3);
+    EXPECT_EQ(recorder.YTSamples()[2].T, 60);
     ASSERT_EQ(plot.segments.size(), 1u);
     EXPECT_EQ(plot.segments[0].x1, 0.02);
     EXPECT_EQ(plot.segments[0].x2, 0.06);
@@ -204,7 +206,7 @@ TEST_F(YtRun, RampWritesZeroTo255OverTheRunAndNeverPast255)
         recorder.Tick(dev, 2, true, context, plot);
     }
     clock.AdvanceMs(50);
-    EXPECT_EQ(recorder.Tick(dev, 2, true, context, plot), YTRecorder::TickResult::RunEnded);
+    EXPECT_EQ(recorder.Tick(dev, 2, true, context, plot), TickResult::RunEnded);
     bytes = RampWrites();
     ASSERT_EQ(bytes.size(), 50u);
     EXPECT_EQ(bytes.back(), 255);
@@ -230,12 +232,12 @@ TEST_F(YtRun, StartClearsTheRecordAndTakesTheRow)
     recorder.Start(0);
     RunToEnd(0, false, 20);
     recorder.Start(8);
-    EXPECT_EQ(recorder.YTCount, 0);
-    EXPECT_EQ(recorder.YTMaxSamples, 1000);
-    EXPECT_EQ(recorder.YTDuration, 120000);
-    EXPECT_EQ(recorder.YTInterval, 120);
+    EXPECT_EQ(recorder.YTCount(), 0);
+    EXPECT_EQ(recorder.YTMaxSamples(), 1000);
+    EXPECT_EQ(recorder.YTDuration(), 120000);
+    EXPECT_EQ(recorder.YTInterval(), 120);
     EXPECT_THROW(recorder.Start(-1), std::out_of_range);
-    EXPECT_EQ(recorder.YTDuration, 120000);
+    EXPECT_EQ(recorder.YTDuration(), 120000);
 }
 
 TEST(YtAxes, ChannelChoiceGivesDefinitionOrVoltAxisByDevice)
@@ -273,13 +275,17 @@ TEST_F(YtRun, TextCopiesOfTheKeptSamples)
 {
     EXPECT_EQ(recorder.CopyText(2, context, ','), "");
 
-    recorder.Start(0);
-    const std::array<std::int32_t, 4> readings[] = {{102, 51, 0, 0}, {51, 255, 0, 0}, {0, 26, 0, 0}};
-    for (const auto& r : readings) {
-        dev.analog = r;
-        clock.AdvanceMs(20);
-        recorder.Tick(dev, 2, false, context, plot);
-    }
+    // A run of three samples whose third reads `thirdB` on input B.
+    auto record = [this](std::int32_t thirdB) {
+        recorder.Start(0);
+        const std::array<std::int32_t, 4> readings[] = {{102, 51, 0, 0}, {51, 255, 0, 0}, {0, thirdB, 0, 0}};
+        for (const auto& r : readings) {
+            dev.analog = r;
+            clock.AdvanceMs(20);
+            recorder.Tick(dev, 2, false, context, plot);
+        }
+    };
+    record(26);
     EXPECT_EQ(recorder.CopyText(2, context, ','), "0,00\t2,00\t1,00\r\n"
                                                   "0,02\t1,00\t5,00\r\n"
                                                   "0,04\t0,00\t0,51\r\n");
@@ -291,7 +297,7 @@ TEST_F(YtRun, TextCopiesOfTheKeptSamples)
     for (int i = 0; i < 256; ++i) def.PhysValue[std::size_t(i)] = -20.0 + 0.5 * i;
     YTPlotContext withB = context;
     withB.defs[1] = &def;
-    recorder.YTSamples[2].B = 1023;
+    record(1023);
     EXPECT_EQ(recorder.CopyText(1, withB, ','), "0,00\t5,50\r\n0,02\t107,50\r\n0,04\t107,50\r\n");
     EXPECT_EQ(recorder.CopyText(2, withB, ','), "0,00\t2,00\t1,00\r\n0,02\t1,00\t5,00\r\n0,04\t0,00\t20,06\r\n");
 }

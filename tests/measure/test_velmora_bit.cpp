@@ -9,6 +9,7 @@
 #include "platform/core/numformat.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/trackbar.h"
 #include "support/qtapp.h"
 #include "support/recordingcanvas.h"
 #include "support/velmhardfixture.h"
@@ -99,13 +100,13 @@ TEST_F(BitWindow, RunEndsAtItsLimitAndCopiesItsSamples)
     EXPECT_EQ(dd().ddstart->Tag, 0);
 
     for (int i = 0; i < 50; ++i) TickAfter(10, i == 49 ? 200 : i % 4);
-    EXPECT_EQ(dd().Recorder()->Count(), 50);
+    EXPECT_EQ(dd().Recorder.Count(), 50);
     TickAfter(10, 7);  // the 51st sample ends the run
     EXPECT_FALSE(dd().ddtimer->isActive());
     EXPECT_EQ(dd().ddstart->value(), 1);
     EXPECT_EQ(dd().ddstart->Tag, 1);
     EXPECT_TRUE(dd().timedd->isEnabled());
-    EXPECT_EQ(dd().Recorder()->Count(), 50);
+    EXPECT_EQ(dd().Recorder.Count(), 50);
 
     dd().MenuItem1Click();
     // The time of each sample includes the SIOS's transfer time on the
@@ -144,22 +145,22 @@ TEST_F(BitWindow, StopByHandKeepsTheRecordAndDauerRestarts)
     dd().ddstart->setValue(1);
     EXPECT_FALSE(dd().ddtimer->isActive());
     EXPECT_TRUE(dd().timedd->isEnabled());
-    EXPECT_EQ(dd().Recorder()->Count(), 2);
+    EXPECT_EQ(dd().Recorder.Count(), 2);
 
     dd().bitdauer->setChecked(true);
     dd().timedd->setCurrentIndex(0);
     dd().ddstart->setValue(0);
-    EXPECT_EQ(dd().Recorder()->Count(), 0);  // every start clears
+    EXPECT_EQ(dd().Recorder.Count(), 0);  // every start clears
     // Ticks until the run ends (by its duration, as the SIOS takes time too)
     // and a new one begins at once.
     int ticks = 0;
     do TickAfter(20, ticks & 0xFF);
-    while (dd().Recorder()->Count() > 0 && ++ticks < 60);
+    while (dd().Recorder.Count() > 0 && ++ticks < 60);
     EXPECT_LT(ticks, 51);
     EXPECT_TRUE(dd().ddtimer->isActive());
     EXPECT_EQ(dd().ddstart->value(), 0);
     EXPECT_FALSE(dd().timedd->isEnabled());
-    EXPECT_EQ(dd().Recorder()->Count(), 0);
+    EXPECT_EQ(dd().Recorder.Count(), 0);
 }
 
 TEST_F(BitWindow, FailedReadingFallsBackAndTheRunGoesOn)
@@ -169,9 +170,9 @@ TEST_F(BitWindow, FailedReadingFallsBackAndTheRunGoesOn)
     sios->silent = true;
     TickAfter(20, 5);
     EXPECT_EQ(form->SimpleText().toStdString(), "Hardware: Keine, Simulation");
-    EXPECT_EQ(dd().Recorder()->Count(), 1);
+    EXPECT_EQ(dd().Recorder.Count(), 1);
     TickAfter(20, 5);  // simulated
-    EXPECT_EQ(dd().Recorder()->Count(), 2);
+    EXPECT_EQ(dd().Recorder.Count(), 2);
 }
 
 TEST_F(BitWindow, ARunGoesOnWhileTheYtPageIsShownAndIsRepaintedWhenThePageShows)
@@ -209,13 +210,13 @@ TEST_F(BitWindow, PenColourRepaintsOnlyWhileStopped)
     EXPECT_EQ(dd().ddcolor->Selected(), clYellow);
     dd().ddcolor->SetSelected(clRed);
     dd().colorddChange();
-    EXPECT_EQ(dd().Recorder()->PenColor, clRed);
+    EXPECT_EQ(dd().Recorder.PenColor, clRed);
 
     dd().ddstart->setValue(0);
     dd().dddiagram->Repaint();
     dd().ddcolor->SetSelected(clLime);
     dd().colorddChange();
-    EXPECT_EQ(dd().Recorder()->PenColor, clLime);
+    EXPECT_EQ(dd().Recorder.PenColor, clLime);
     EXPECT_EQ(dd().dddiagram->grab().isNull(), false);
 
     for (int i : {0, 2, 3}) {

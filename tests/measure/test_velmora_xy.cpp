@@ -12,6 +12,7 @@
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 #include "support/deffiles.h"
 #include "support/fakefiledialog.h"
@@ -140,7 +141,7 @@ TEST_F(XYWindow, StartsWithItsControlsAsTheFormDeclaresThem)
     EXPECT_EQ(xy().xycolor->Selected(), clNavy);
     EXPECT_EQ(xy().xycolor->toolTip().toStdString(), "Auswahlmenü...");
     EXPECT_TRUE(xy().xymemo->isHidden());
-    EXPECT_EQ(xy().Recorder()->Count(), 0);
+    EXPECT_EQ(xy().Recorder.Count(), 0);
 
     EXPECT_EQ(diagram().PopupMenu(), xy().xymenu);
     std::vector<std::string> items;
@@ -172,7 +173,7 @@ TEST_F(XYWindow, RecordsWhileTheSwitchIsAtZeroAndCopiesThePointsAsText)
     xy().xytimerTimer();  // steady
     sios->analog = {102, 0, 0, 0};
     xy().xytimerTimer();
-    EXPECT_EQ(xy().Recorder()->Count(), 2);
+    EXPECT_EQ(xy().Recorder.Count(), 2);
     EXPECT_EQ(xy().xybar->value(), 8191);
 
     xy().KopierenalsText2Click();
@@ -180,7 +181,7 @@ TEST_F(XYWindow, RecordsWhileTheSwitchIsAtZeroAndCopiesThePointsAsText)
     EXPECT_TRUE(xy().xymemo->toPlainText().isEmpty());
 
     xy().xystart->setValue(1);  // every later change clears
-    EXPECT_EQ(xy().Recorder()->Count(), 0);
+    EXPECT_EQ(xy().Recorder.Count(), 0);
     EXPECT_EQ(xy().xybar->value(), 0);
     xy().KopierenalsText2Click();
     EXPECT_EQ(ClipboardText(), "");
@@ -239,7 +240,7 @@ TEST_F(XYWindow, ShownAfterTheYtPageTheDiagramIsRepaintedAndTheCursorFollowsItsO
         sios->analog = {a, 102, 0, 0};
         xy().xytimerTimer();
     }
-    ASSERT_EQ(xy().Recorder()->Count(), 3);
+    ASSERT_EQ(xy().Recorder.Count(), 3);
 
     form->SetActivePage(form->TabSheet4);
     QApplication::processEvents();
@@ -292,7 +293,7 @@ TEST_F(XYWindow, ColoursOfTheDiagramAndThePenThroughTheColourBoxMenu)
     EXPECT_EQ(xy().xycolor->Selected(), clYellow);
     xy().xycolor->SetSelected(clAqua);
     xy().xycolorChange();
-    EXPECT_EQ(xy().Recorder()->PenColor, clAqua);
+    EXPECT_EQ(xy().Recorder.PenColor, clAqua);
     EXPECT_EQ(diagram().PaintCount(), painted);  // a new pen colour repaints nothing
 
     xy().StiftB1->trigger();  // "Gitter"
@@ -328,7 +329,7 @@ TEST_F(XYWindow, TheCustomColourEntryGivesTheCurveTheChoosersColourAndACancelKee
     });
     xy().StiftA1->trigger();
     QTest::keyClick(xy().xycolor, Qt::Key_Home);  // the user picks the custom entry
-    EXPECT_EQ(xy().Recorder()->PenColor, RGB(12, 34, 56));
+    EXPECT_EQ(xy().Recorder.PenColor, RGB(12, 34, 56));
     auto sios = Connect(SimKind::Sios, hwSios, 19200);
     xy().xystart->setValue(0);
     for (const int a : {51, 102}) {
@@ -341,12 +342,12 @@ TEST_F(XYWindow, TheCustomColourEntryGivesTheCurveTheChoosersColourAndACancelKee
     EXPECT_EQ(canvas.Lines().back().pen.Color, RGB(12, 34, 56));
 
     QTest::keyClick(xy().xycolor, Qt::Key_Down);  // "Black"
-    EXPECT_EQ(xy().Recorder()->PenColor, clBlack);
+    EXPECT_EQ(xy().Recorder.PenColor, clBlack);
     answer = std::nullopt;
     QTest::keyClick(xy().xycolor, Qt::Key_Home);
     SetColorChooser(before);
     EXPECT_EQ(asked, (std::vector<TColor>{clYellow, clBlack}));
-    EXPECT_EQ(xy().Recorder()->PenColor, clBlack);
+    EXPECT_EQ(xy().Recorder.PenColor, clBlack);
     EXPECT_EQ(xy().xycolor->Selected(), clBlack);
 }
 

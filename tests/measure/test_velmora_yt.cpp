@@ -8,6 +8,7 @@
 #include "measure/velmora_yt.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/colorbox.h"
+#include "platform/qt/trackbar.h"
 #include "support/qtapp.h"
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        yt = form->YtPage;
+        yt = form->YtPage.get();
         yt->DecimalSeparator = ',';
     }
     void TearDown() override
@@ -122,8 +123,8 @@ TEST_F(YtWindow, ControlsAsTheFormDeclaresThem)
     EXPECT_EQ(yt->Kopieren1->text().toStdString(), "Kopieren als Bild");
     EXPECT_EQ(yt->KopierenalsText1->text().toStdString(), "Kopieren als Text");
 
-    EXPECT_EQ(yt->Recorder.YTSamples.size(), 1501u);
-    EXPECT_EQ(yt->Recorder.YTCount, 0);
+    EXPECT_EQ(yt->Recorder.YTSamples().size(), 1501u);
+    EXPECT_EQ(yt->Recorder.YTCount(), 0);
 }
 
 TEST_F(YtWindow, OnlyTheUsersChoiceRunsTheComboHandlers)
@@ -154,20 +155,20 @@ TEST_F(YtWindow, StartAndStopByTheSwitch)
     EXPECT_FALSE(yt->ytchannel->isEnabled());
     EXPECT_EQ(yt->ytstart->Tag, 0);
     for (int i = 0; i < 5; ++i) Tick();
-    EXPECT_EQ(yt->Recorder.YTCount, 5);
+    EXPECT_EQ(yt->Recorder.YTCount(), 5);
 
     // Stop keeps the record; the position set again by code fires nothing.
     yt->ytstart->SetPosition(1);
     EXPECT_FALSE(yt->yttimer->isActive());
     EXPECT_TRUE(yt->Timeyt->isEnabled());
     EXPECT_TRUE(yt->ytchannel->isEnabled());
-    EXPECT_EQ(yt->Recorder.YTCount, 5);
+    EXPECT_EQ(yt->Recorder.YTCount(), 5);
     yt->ytstartChange();  // Tag = Position: nothing happens
     EXPECT_FALSE(yt->yttimer->isActive());
 
     // Start again clears it.
     yt->ytstart->SetPosition(0);
-    EXPECT_EQ(yt->Recorder.YTCount, 0);
+    EXPECT_EQ(yt->Recorder.YTCount(), 0);
     EXPECT_TRUE(yt->yttimer->isActive());
 }
 
@@ -180,7 +181,7 @@ TEST_F(YtWindow, RunEndsAtItsLimitAndTheContinuousModeStartsAgain)
     EXPECT_EQ(yt->ytstart->Position(), 1);
     EXPECT_EQ(yt->ytstart->Tag, 1);
     EXPECT_TRUE(yt->Timeyt->isEnabled());
-    EXPECT_EQ(yt->Recorder.YTCount, 50);
+    EXPECT_EQ(yt->Recorder.YTCount(), 50);
     EXPECT_EQ(GetLastOutputs(), 0);  // no ramp without "&Dauer"
 
     yt->YTDauer->setChecked(true);
@@ -192,7 +193,7 @@ TEST_F(YtWindow, RunEndsAtItsLimitAndTheContinuousModeStartsAgain)
     EXPECT_EQ(yt->ytstart->Position(), 0);
     EXPECT_EQ(yt->ytstart->Tag, 0);
     EXPECT_FALSE(yt->Timeyt->isEnabled());
-    EXPECT_EQ(yt->Recorder.YTCount, 0);
+    EXPECT_EQ(yt->Recorder.YTCount(), 0);
     Tick();
     EXPECT_EQ(GetLastOutputs(), 255);  // the first sample writes nothing
     Tick();
@@ -206,20 +207,20 @@ TEST_F(YtWindow, FailedReadingFallsBackToSimulationAndTheRunGoesOn)
     yt->ytstart->SetPosition(0);
     Tick();
     Tick();
-    ASSERT_EQ(yt->Recorder.YTCount, 2);
-    EXPECT_EQ(yt->Recorder.YTSamples[1].A, 102);
+    ASSERT_EQ(yt->Recorder.YTCount(), 2);
+    EXPECT_EQ(yt->Recorder.YTSamples()[1].A, 102);
 
     sios->silent = true;
     Tick();
     EXPECT_EQ(form->SimpleText().toStdString(), "Hardware: Keine, Simulation");
     EXPECT_EQ(GetHardwareType(), hwNone);
-    EXPECT_EQ(yt->Recorder.YTCount, 2);
+    EXPECT_EQ(yt->Recorder.YTCount(), 2);
     EXPECT_TRUE(yt->yttimer->isActive());
     EXPECT_EQ(CountsPerVolt, 51.0);
 
     Tick();
-    EXPECT_EQ(yt->Recorder.YTCount, 3);
-    EXPECT_EQ(yt->Recorder.YTSamples[2].A, ReadAnalogIn(1));
+    EXPECT_EQ(yt->Recorder.YTCount(), 3);
+    EXPECT_EQ(yt->Recorder.YTSamples()[2].A, ReadAnalogIn(1));
 }
 
 TEST_F(YtWindow, ChannelChoiceSetsTheYAxis)
@@ -311,7 +312,7 @@ TEST_F(YtWindow, LiveCurveEqualsTheRepaintedOneButForTheEndingSegment)
     yt->YTDiagram->Repaint();  // what the next paint event would do
     // A late tick makes the run end by its duration, one tick past it.
     for (int i = 0; yt->yttimer->isActive(); ++i) Tick(i == 10 ? 220 : 20);
-    const std::int32_t n = yt->Recorder.YTCount;
+    const std::int32_t n = yt->Recorder.YTCount();
     ASSERT_LT(n, 50);
     const QImage live = yt->YTDiagram->Canvas().Image().copy();
 
@@ -319,7 +320,7 @@ TEST_F(YtWindow, LiveCurveEqualsTheRepaintedOneButForTheEndingSegment)
     const QImage repainted = yt->YTDiagram->Canvas().Image().copy();
     EXPECT_NE(live, repainted);
     // The ending segment drawn on the repainted picture gives the live one.
-    const auto& s = yt->Recorder.YTSamples;
+    const auto& s = yt->Recorder.YTSamples();
     yt->YTDiagram->SetColorLine(yt->Recorder.YTPenColor[0]);
     yt->YTDiagram->DrawLine(s[std::size_t(n - 1)].T / 1000.0, s[std::size_t(n - 1)].A / CountsPerVolt,
                             s[std::size_t(n)].T / 1000.0, s[std::size_t(n)].A / CountsPerVolt);
@@ -334,7 +335,7 @@ TEST_F(YtWindow, ARunGoesOnOnAnotherPageAndTheRecordIsRedrawnWhenThePageShows)
     QApplication::processEvents();
     form->SetActivePage(form->TabSheet2);
     for (int i = 0; i < 10; ++i) Tick();
-    EXPECT_EQ(yt->Recorder.YTCount, 10);
+    EXPECT_EQ(yt->Recorder.YTCount(), 10);
     const int paints = yt->YTDiagram->PaintCount();
     form->SetActivePage(form->TabSheet3);
     QApplication::processEvents();
