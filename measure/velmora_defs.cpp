@@ -73,16 +73,15 @@ TDefMenus::TDefMenus(TForm1& form) : form_(form)
         (*m.remove)->setObjectName(m.removeName);
         const auto onLoad = m.onLoad;
         const auto onRemove = m.onRemove;
-        QObject::connect(*m.load, &QAction::triggered, menu, [this, onLoad] { Guarded([this, onLoad] { (this->*onLoad)(); }); });
-        QObject::connect(*m.remove, &QAction::triggered, menu,
-                         [this, onRemove] { Guarded([this, onRemove] { (this->*onRemove)(); }); });
+        Connect(*m.load, &QAction::triggered, menu, [this, onLoad] { (this->*onLoad)(); });
+        Connect(*m.remove, &QAction::triggered, menu, [this, onRemove] { (this->*onRemove)(); });
         meter->SetPopupMenu(menu);
         *m.menu = menu;
-        meter->OnClick = [this, onLoad](GraphicControl*) { Guarded([this, onLoad] { (this->*onLoad)(); }); };
+        Connect(meter->OnClick, [this, onLoad] { (this->*onLoad)(); });
     }
     // Meters A and B load on a double click as well; C and D only on a click.
-    form.Anal1->OnDblClick = [this](GraphicControl*) { Guarded([this] { Davadizirusdateiladen1Click(); }); };
-    form.Anal2->OnDblClick = [this](GraphicControl*) { Guarded([this] { Anal2Click(); }); };
+    Connect(form.Anal1->OnDblClick, [this] { Davadizirusdateiladen1Click(); });
+    Connect(form.Anal2->OnDblClick, [this] { Anal2Click(); });
     form.Anal1->setToolTip(QString::fromUtf8("Klick für Davadizirusdatei laden"));
     form.Anal2->setToolTip(QString::fromUtf8("Klick für Definitiosdatei laden"));
 }

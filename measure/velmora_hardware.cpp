@@ -109,8 +109,7 @@ void THardwareChoice::PopupMenu3Popup()
     velmhard::VelmHard& hard = velmhard::Hardware();
     const auto add = [&](const QString& caption) {
         QAction* item = menu->addAction(caption);
-        QObject::connect(item, &QAction::triggered, menu,
-                         [this, item] { platform::Guarded([this, item] { MyPopupHandler(item); }); });
+        platform::Connect(item, &QAction::triggered, menu, [this, item] { MyPopupHandler(item); });
         return item;
     };
     for (std::int32_t d = 0; d <= 100; ++d)

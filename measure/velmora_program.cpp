@@ -279,7 +279,7 @@ ListBoxProgram::ListBoxProgram(QListView* list)
     paintPause_->setSingleShot(true);
     paintPause_->setInterval(kPaintPauseMs);
     // Enabling updates again repaints the list as it stands now.
-    QObject::connect(paintPause_, &QTimer::timeout, list_, [list] { list->setUpdatesEnabled(true); });
+    platform::Connect(paintPause_, &QTimer::timeout, list_, [list] { list->setUpdatesEnabled(true); });
 }
 
 void ListBoxProgram::PaceRepaint()
@@ -408,15 +408,14 @@ void TProgramPage::CreateListBox()
     bold.SetSize(8);
     bold.Bold = true;
     ListBox1->setFont(platform::QtFontFor(bold));
-    connect(ListBox1, &QListView::doubleClicked, this,
-            [this](const QModelIndex&) { platform::Guarded([this] { ListBox1DblClick(); }); });
+    platform::Connect(ListBox1, &QListView::doubleClicked, this, [this] { ListBox1DblClick(); });
 
     PopupMenu1 = new TPopupMenu(ListBox1);
     PopupMenu1->setObjectName("PopupMenu1");
     auto add = [this](const char* name, const char* text, void (TProgramPage::*handler)()) {
         QAction* a = PopupMenu1->addAction(U(text));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        platform::Connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     Lschen2 = add("Lschen2", "Zeile Löschen", &TProgramPage::Lschen2Click);
@@ -428,7 +427,7 @@ void TProgramPage::CreateListBox()
     PopupMenu1->addSeparator();
     Drucken1 = add("Drucken1", "Drucken", &TProgramPage::Drucken1Click);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    platform::Connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (PopupMenu1->AutoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at));
     });
 }
@@ -439,7 +438,7 @@ QWidget* TProgramPage::CommandPage(int index, const char* word, std::initializer
     page->setObjectName(QString("TabSheet%1").arg(index + 7));
     PageControl2->addTab(page, FromAnsi(velmnc::kCommandPages[std::size_t(index)]));
     if (index > 8) return page;
-    connect(OkButton(page), &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
+    platform::Connect(OkButton(page), &QPushButton::clicked, this, [this] { Button1Click(); });
     Text(page, word, 60, 9);
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
@@ -463,7 +462,7 @@ QWidget* TProgramPage::ConditionPage(QTabWidget* pages, int index)
     const bool loop = pages == PageControl3;
     auto* page = new QWidget;
     pages->addTab(page, FromAnsi(velmnc::kConditionPages[std::size_t(index)]));
-    connect(OkButton(page), &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
+    platform::Connect(OkButton(page), &QPushButton::clicked, this, [this] { Button1Click(); });
     auto* word = new QLabel(FromAnsi(velmnc::kConditionPages[std::size_t(index)]), page);
     word->move(60, 9);
     word->adjustSize();
@@ -555,12 +554,12 @@ void TProgramPage::CreateRunPage()
     ButtonRUN = new QPushButton(QString::fromLatin1(Runner::kStart), Panel6);
     ButtonRUN->setObjectName("ButtonRUN");
     ButtonRUN->setGeometry(8, 20, 65, 25);
-    connect(ButtonRUN, &QPushButton::clicked, this, [this] { platform::Guarded([this] { ButtonRUNClick(); }); });
+    platform::Connect(ButtonRUN, &QPushButton::clicked, this, [this] { ButtonRUNClick(); });
     CheckBox2 = new QCheckBox(U("&Markiert"), Panel6);
     CheckBox2->setObjectName("CheckBox2");
     CheckBox2->setGeometry(8, 52, 70, 17);
     CheckBox2->setChecked(true);
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CheckBox2Click(); }); });
+    platform::Connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
     Label37 = new QLabel(U("Turbo"), Panel6);
     Label37->setObjectName("Label37");
     Label37->setGeometry(84, 4, 32, 14);
@@ -576,7 +575,7 @@ void TProgramPage::CreateRunPage()
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);
     Slider1->setGeometry(84, 18, 30, 70);
-    connect(Slider1, &QSlider::valueChanged, this, [this] { platform::Guarded([this] { RxSlider1Change(); }); });
+    platform::Connect(Slider1, &QSlider::valueChanged, this, [this] { RxSlider1Change(); });
 
     Memo1 = new platform::TextBox(TabSheet19);
     Memo1->setObjectName("Memo1");

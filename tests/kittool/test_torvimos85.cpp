@@ -1,7 +1,7 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
-// upload, the commands that must wait while the chip is programmed, and
-// pastes into the text boxes.
+// upload, the commands that must wait while the chip is programmed, pastes
+// into the text boxes, and an exception in a handler.
 #include "kitwindowfixture.h"
 #include "platform/qt/textbox.h"
 #include "support/textinput.h"
@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,4 +312,62 @@ TEST_F(KitWindow, EveryTextBoxPastesTextAndNothingFromAClipboardWithoutOwner)
         testsupport::PasteKeys(box);
         EXPECT_EQ(box->toPlainText(), b.editable ? "Altneuneu" : "Alt") << b.name;
     }
+}
+
+// A device whose driver fails while `failing` is set: every byte sent and
+// every line switched throws.
+class FailingDevice final : public testsupport::FakeDevice {
+public:
+    bool failing = false;
+    void OnByte(std::uint8_t, testsupport::DeviceLine&) override { Fail(); }
+    void OnLinesChanged(testsupport::DeviceLine&) override { Fail(); }
+
+private:
+    void Fail() const
+    {
+        if (failing) throw std::runtime_error("Ger\xE4t antwortet nicht");
+    }
+};
+
+TEST_F(KitWindow, AnExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
+{
+    auto device = std::make_shared<FailingDevice>();
+    ports.Attach("COM2", device);
+    Start();
+    std::vector<QString> shown;
+    const auto previous =
+        platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+            shown.push_back(text);
+            return platform::MsgResult::Ok;
+        });
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a button", 0, [&] { Find<QPushButton>("Button3")->click(); }},
+        {"a menu item", 0, [&] { Find<QAction>("COM21")->trigger(); }},
+        {"a key typed in the terminal", 4, [&] { QTest::keyClick(Find<QPlainTextEdit>("MemoTextOut"), Qt::Key_A); }},
+        {"a timer's tick", 5,
+         [&] {
+             Find<QTimer>("Timer2")->setInterval(10);  // ticks soon
+             QTest::qWait(60);
+         }},
+    };
+    for (const Case& c : cases) {
+        ShowPage(c.page);
+        shown.clear();
+        device->failing = true;
+        c.act();
+        device->failing = false;
+        ASSERT_FALSE(shown.empty()) << c.what;
+        EXPECT_EQ(shown[0].toStdString(), "Gerät antwortet nicht") << c.what;
+        // The program goes on: the window is there and the same handler runs again.
+        EXPECT_TRUE(form->isVisible()) << c.what;
+        shown.clear();
+        c.act();
+        EXPECT_TRUE(shown.empty()) << c.what;
+    }
+    platform::SetMessageBoxResponder(previous);
 }
