@@ -13,8 +13,6 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +31,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -161,6 +160,8 @@ TForm1::TForm1(QWidget* parent)
     }
     BuildPages();
     BuildMenus();
+    openDialog1_ = platform::MakeFileDialog(this, "OpenDialog1");
+    openDialog1_->Filter = std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern;
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
@@ -399,20 +400,13 @@ void TForm1::UploadClick()
     if (busy_) return;
     BusyScope busy(*this);
     PrepareUpload();
-    std::optional<QString> chosen;
-    if (chooseHexFile) {
-        chosen = chooseHexFile();
-    } else {
-        QFileDialog dialog(this);
-        dialog.setObjectName("OpenDialog1");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        platform::SetFileFilter(dialog, std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
-    }
-    setWindowTitle(chosen.value_or(kitisp::kHexPattern));
-    programmer_.LoadHexFile(chosen ? std::optional<std::string>(QFile::encodeName(*chosen).toStdString())
-                                   : std::nullopt);
+    // The class library offers the name "*.hex"; Qt's dialog would take it
+    // for a file's name, so the pattern is the filter and no name is offered.
+    openDialog1_->SetFileName({});
+    const bool chosen = openDialog1_->Execute();
+    const std::string& path = openDialog1_->FileName();
+    setWindowTitle(chosen ? platform::PathText(path) : QString(kitisp::kHexPattern));
+    programmer_.LoadHexFile(chosen ? std::optional<std::string>(path) : std::nullopt);
 }
 
 void TForm1::Button7Click()

@@ -30,10 +30,9 @@ void TDefMemo::LoadFromFile(const std::string& path)
 
 TDefMenus::TDefMenus(TForm1& form) : form_(form)
 {
-    DefOpenDialog = std::make_unique<TOpenDialog>(&form);
+    DefOpenDialog = MakeFileDialog(&form, "DefOpenDialog");
     DefOpenDialog->Title = "Davadizirusdatei laden";
     DefOpenDialog->Filter = "Davadizirusdateien (*.DEF)|*.def";
-    dialog_ = DefOpenDialog.get();
 
     auto* memo = new TextBox(form.Panel1);
     memo->setObjectName("DefMemo");
@@ -88,8 +87,6 @@ TDefMenus::TDefMenus(TForm1& form) : form_(form)
 
 TDefMenus::~TDefMenus() = default;
 
-void TDefMenus::UseDialog(FileDialog* dialog) { dialog_ = dialog ? dialog : DefOpenDialog.get(); }
-
 TDefAnal* TDefMenus::Meter(int n) const
 {
     TDefAnal* meters[] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
@@ -99,7 +96,7 @@ TDefAnal* TDefMenus::Meter(int n) const
 void TDefMenus::Load(int n)
 {
     defunit::TSensorDef def{};
-    if (defunit::LoadSensorDef(def, *dialog_, *DefMemo) != 1) return;
+    if (defunit::LoadSensorDef(def, *DefOpenDialog, *DefMemo) != 1) return;
     defunit::Defs()[n] = def;
     Meter(n)->SetDavadiziru(def);
     ApplyToRecorders();

@@ -19,9 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 using platform::FromAnsi;
 using platform::ToAnsi;
@@ -63,6 +61,17 @@ QString DisplayText(const std::string& item)
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The name the open dialog offers at each use.
+constexpr const char* kOpenName = "*.vlx";
+
+// Runs a program-file dialog; its next use opens in the folder of this choice.
+bool ChooseProgramFile(platform::FileDialog& dialog)
+{
+    if (!dialog.Execute()) return false;
+    dialog.InitialDir = std::filesystem::path(dialog.FileName()).parent_path().string();
+    return true;
+}
 
 QLabel* Text(QWidget* parent, const char* utf8, int x, int y)
 {
@@ -338,29 +347,9 @@ void MemoOutput::Clear() { memo_->clear(); }
 
 // ---- the page ----
 
-std::optional<QString> TProgramFileDialog::Execute(QWidget* parent)
+std::function<int(QPrintDialog&)>& TProgramPage::ExecPrintDialog()
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(name);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    platform::SetFileFilter(dialog, filter);
-    dialog.setDefaultSuffix(defaultExt);
-    if (!initialDir.isEmpty()) dialog.setDirectory(initialDir);
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (TProgramPage::ExecDialog()(dialog) != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    // The next use opens where this one ended; the save dialog also offers
-    // the name chosen last.
-    initialDir = QFileInfo(chosen.first()).absolutePath();
-    if (save) fileName = chosen.first();
-    return chosen.first();
-}
-
-std::function<int(QDialog&)>& TProgramPage::ExecDialog()
-{
-    static std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
+    static std::function<int(QPrintDialog&)> exec = [](QPrintDialog& d) { return d.exec(); };
     return exec;
 }
 
@@ -591,8 +580,14 @@ void TProgramPage::CreateRunPage()
 
 void TProgramPage::CreateDialogs()
 {
-    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, "*.vlx"};
-    SaveDialog1 = {true, "SaveDialog1", "Velmora-Programme|*.vlx", "vlx", {}, "Ohnename"};
+    OpenDialog1 = platform::MakeFileDialog(&form_, "OpenDialog1");
+    OpenDialog1->Filter = "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt";
+    OpenDialog1->DefaultExt = "vlx";
+    SaveDialog1 = platform::MakeFileDialog(&form_, "SaveDialog1");
+    SaveDialog1->Save = true;
+    SaveDialog1->Filter = "Velmora-Programme|*.vlx";
+    SaveDialog1->DefaultExt = "vlx";
+    SaveDialog1->SetFileName("Ohnename");
 
     Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Printer->setCopyCount(1);
@@ -667,8 +662,8 @@ void TProgramPage::PutEmptyProgram()
 
 void TProgramPage::SetDialogFolders(const QString& folder)
 {
-    OpenDialog1.initialDir = folder;
-    SaveDialog1.initialDir = folder;
+    OpenDialog1->InitialDir = platform::PathBytes(folder);
+    SaveDialog1->InitialDir = OpenDialog1->InitialDir;
 }
 
 bool TProgramPage::LoadCommandLineProgram(const std::vector<std::string>& parameters)
@@ -765,23 +760,23 @@ bool TProgramPage::LoadProgramFile(const std::string& path)
     list_->SetItems(*program);
     list_->ClearSelection();
     list_->Select(0);
-    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + QFile::decodeName(QByteArray::fromStdString(path)));
+    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + platform::PathText(path));
     SetProgramCounter(0);
     return true;
 }
 
 void TProgramPage::ffnen1Click()
 {
-    if (const auto path = OpenDialog1.Execute(&form_)) LoadProgramFile(path->toStdString());
+    OpenDialog1->SetFileName(kOpenName);
+    if (ChooseProgramFile(*OpenDialog1)) LoadProgramFile(OpenDialog1->FileName());
 }
 
 void TProgramPage::Speichern1Click()
 {
-    const auto chosen = SaveDialog1.Execute(&form_);
-    if (!chosen) return;
-    const QString path = *chosen;
+    if (!ChooseProgramFile(*SaveDialog1)) return;
+    const QString path = platform::PathText(SaveDialog1->FileName());
     // The old file stays as it was and the caption keeps naming it.
-    if (!programfile::WriteProgramFile(path.toStdString(), list_->Items())) {
+    if (!programfile::WriteProgramFile(SaveDialog1->FileName(), list_->Items())) {
         platform::AppMessageBox(U("Das Programm konnte nicht in die Datei „%1“ gespeichert werden.").arg(path),
                                 platform::ApplicationTitle(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
@@ -803,7 +798,7 @@ void TProgramPage::Drucken1Click()
     // are honoured; the selection is not offered.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintPageRange);
-    if (ExecDialog()(dialog) != QDialog::Accepted) return;
+    if (ExecPrintDialog()(dialog) != QDialog::Accepted) return;
     PrintListing(*Printer, list_->Items());
 }
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/vclapp.h"
+#include "support/fakefiledialog.h"
 #include "support/withoutroot.h"
 
 #include <algorithm>
@@ -121,11 +122,12 @@ TEST_F(KitWindow, ComMenuReopensAndClosingWritesThePort)
 TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
 {
     ports.Attach("COM2", std::make_shared<testsupport::Attiny85Sim>(clock));
+    testsupport::FakeFileDialogs dialogs;
     Start();
     const std::string path = (fs::current_path() / "blink.hex").string();
     std::ofstream(path, std::ios::binary) << Lines({HexRecord(0x0000, 0, Bytes(4, 1)), HexEnd()});
-    std::optional<QString> chosen = QString::fromStdString(path);
-    form->chooseHexFile = [&] { return chosen; };
+    testsupport::FakeFileDialog& dialog = dialogs.Of("OpenDialog1");
+    dialog.choice = path;
     Find<QTabBar>("TabControl1Tabs")->setCurrentIndex(1);
 
     Find<QPushButton>("Upload")->click();
@@ -141,7 +143,7 @@ TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
     // Cancelled: the dialog's pattern in the caption, nothing sent; the
     // unchecked "Ports" boxes set RTS and the break, and the end of the
     // upload clears them again, so PB0 and PB2 are 1 and the chip runs.
-    chosen.reset();
+    dialog.choice.clear();
     Find<QCheckBox>("CheckBoxDTR")->setChecked(true);
     Find<QCheckBox>("CheckBoxTXD")->setChecked(true);
     ports.Line("COM2")->ClearLog();
@@ -213,14 +215,10 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
     auto chip2 = std::make_shared<testsupport::Attiny85Sim>(clock);
     ports.Attach("COM2", chip2);
     ports.Attach("COM3");
+    testsupport::FakeFileDialogs dialogs;
     Start();
     auto* tabs = Find<QTabBar>("TabControl1Tabs");
     tabs->setCurrentIndex(2);
-    int dialogs = 0;
-    form->chooseHexFile = [&] {
-        ++dialogs;
-        return std::optional<QString>();
-    };
 
     // All of these arrive while the first preset processes pending messages.
     const auto later = [&](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
@@ -248,7 +246,7 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
                                        {0xAC, 0xA4, 0xFE, 0xFE},
                                    }));
     EXPECT_EQ(Find<QLineEdit>("Edit4")->text(), "   ok");
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogs.Of("OpenDialog1").runs, 0);
     EXPECT_EQ(form->PortNumber, 2);
     EXPECT_EQ(CheckedCom(), "COM2:");
     EXPECT_FALSE(ports.Line("COM3")->open);
