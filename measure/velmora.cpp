@@ -215,6 +215,7 @@ void TForm1::CreateInOutPage()
         meter->SetCaption(m.caption);
         *m.meter = meter;
     }
+    Meters = {Anal1, Anal2, Anal3, Anal4};
 
     PIN = Panel(page, "PIN", 4, 172, 205, 53);
     for (int i = 0; i < 8; ++i) {
@@ -349,18 +350,15 @@ void TForm1::Timer1Timer()
     for (TAMAdvLed* led : Leds) led->SetLedOn((led->Tag & inputs) != 0);
     Counterin->SetValue(std::to_string(inputs));
 
-    std::int32_t a[4];
-    for (int c = 0; c < 4; ++c) {
-        a[c] = Dev().ReadAnalogIn(c + 1);
+    std::array<std::int32_t, 4> a{};
+    for (std::size_t c = 0; c < a.size(); ++c) {
+        a[c] = Dev().ReadAnalogIn(std::int32_t(c) + 1);
         if (a[c] < 0) {
             NoHardClick();
             return;
         }
     }
-    Anal1->SetValue(a[0]);
-    Anal2->SetValue(a[1]);
-    Anal3->SetValue(a[2]);
-    Anal4->SetValue(a[3]);
+    for (std::size_t c = 0; c < a.size(); ++c) Meters[c]->SetValue(a[c]);
 }
 
 void TForm1::PageControl1Change()

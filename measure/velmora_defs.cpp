@@ -87,11 +87,7 @@ TDefMenus::TDefMenus(TForm1& form) : form_(form)
 
 TDefMenus::~TDefMenus() = default;
 
-TDefAnal* TDefMenus::Meter(int n) const
-{
-    TDefAnal* meters[] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
-    return meters[n - 1];
-}
+TDefAnal* TDefMenus::Meter(int n) const { return form_.Meters[std::size_t(n - 1)]; }
 
 void TDefMenus::Load(int n)
 {

@@ -77,7 +77,7 @@ void THardwareChoice::HardFindClick()
 
 void THardwareChoice::SetupHardware()
 {
-    TDefAnal* const meters[4] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
+    const auto& meters = form_.Meters;
     // The recorders' diagrams, once they exist; the one place their ranges follow the device.
     const auto apply = [&](const velmhard::DeviceFacts& facts) {
         for (int i = 0; i < 4; ++i) {
