@@ -11,6 +11,7 @@
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
 #include "platform/qt/pagecontrol.h"
+#include "platform/qt/popupmenu.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
@@ -540,7 +541,7 @@ void TProgramPage::CreateRunPage()
     Label44 = new QLabel(U("Programm"), Panel6);
     Label44->setObjectName("Label44");
     Label44->setGeometry(8, 4, 60, 14);
-    ButtonRUN = new QPushButton(QString::fromLatin1(Runner::kStart), Panel6);
+    ButtonRUN = new QPushButton(QString::fromLatin1(kStart), Panel6);
     ButtonRUN->setObjectName("ButtonRUN");
     ButtonRUN->setGeometry(8, 20, 65, 25);
     platform::Connect(ButtonRUN, &QPushButton::clicked, this, [this] { ButtonRUNClick(); });
@@ -642,7 +643,7 @@ void TProgramPage::CreateRunner()
     velmrun::ReplaceInterpreter(std::make_unique<velmrun::VelmRun>(
         velmrun::Services{system.devices, system.clock, system.keys, bell, system.random, system.numbers}));
     keys_ = new platform::KeyRecorder(this);
-    runner_ = std::make_unique<Runner>(*memo_, *list_, ButtonRUN, PopupMenu1);
+    runner_ = std::make_unique<Runner>(*memo_, *list_, [this] { RunEnded(); });
 }
 
 void TProgramPage::ResetCommandPages()
@@ -729,18 +730,24 @@ void TProgramPage::Lschen2Click() { velmnc::DeleteMarkedLines(*list_); }
 
 void TProgramPage::ButtonRUNClick()
 {
-    if (ButtonRUN->text() == QString::fromLatin1(Runner::kStart)) {
+    if (ButtonRUN->text() == QString::fromLatin1(kStart)) {
         SetProgramCounter(0);
         PopupMenu1->AutoPopup = false;
-        ButtonRUN->setText(QString::fromLatin1(Runner::kStop));
+        ButtonRUN->setText(QString::fromLatin1(kStop));
         list_->ClearSelection();
         list_->Select(0);
         runner_->Resume();
     } else {
         runner_->Suspend();
         PopupMenu1->AutoPopup = true;
-        ButtonRUN->setText(QString::fromLatin1(Runner::kStart));
+        ButtonRUN->setText(QString::fromLatin1(kStart));
     }
+}
+
+void TProgramPage::RunEnded()
+{
+    ButtonRUN->setText(QString::fromLatin1(kStart));
+    PopupMenu1->AutoPopup = true;
 }
 
 void TProgramPage::CheckBox2Click() { SetMarkLines(CheckBox2->isChecked()); }

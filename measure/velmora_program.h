@@ -106,6 +106,9 @@ private:
 class TProgramPage final : public QObject {
 public:
     static constexpr const char* kCaptionPrefix = "VelmoraDavadiziru - ";
+    // The run button's captions.
+    static constexpr const char* kStart = "&Start";
+    static constexpr const char* kStop = "&Stop";
 
     // Builds the page's controls on `page` (TabSheet6 of `form`).
     TProgramPage(TForm1& form, QWidget* page);
@@ -177,6 +180,8 @@ private:
     void CreateCommandPages();
     void CreateRunPage();
     void CreateDialogs();
+    // The runner's report that a run ended by itself.
+    void RunEnded();
     QWidget* CommandPage(int index, const char* word, std::initializer_list<const char*> help);
     QWidget* ConditionPage(QTabWidget* pages, int index);
 

@@ -12,6 +12,7 @@
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
 #include "platform/qt/pagecontrol.h"
+#include "platform/qt/popupmenu.h"
 #include "platform/qt/vclapp.h"
 #include "support/fakefiledialog.h"
 #include "support/qtapp.h"
