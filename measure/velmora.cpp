@@ -41,7 +41,6 @@
 
 using namespace platform;
 
-TForm1* Form1 = nullptr;
 double CountsPerVolt = velmhard::FactsOf(hwNone).countsPerVolt;
 
 namespace {
@@ -71,7 +70,6 @@ public:
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    Form1 = this;
     setObjectName("Form1");
     setWindowTitle(kCaption);
     // MS Sans Serif 8 pt on the fixed button face colour, so that the window
@@ -140,11 +138,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    FormDestroy();
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::CreateAboutPage()
 {

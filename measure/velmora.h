@@ -109,9 +109,6 @@ private:
     bool pageSetByProgram_ = false;
 };
 
-// The one window, while it exists.
-extern TForm1* Form1;
-
 // Raw counts per volt of the interface in use, for the recorders' volt axes
 // and text copies; set by the hardware choice.
 extern double CountsPerVolt;

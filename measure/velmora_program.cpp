@@ -6,7 +6,6 @@
 #include "platform/core/keystate.h"
 #include "platform/core/mmtimer.h"
 #include "platform/qt/canvas.h"
-#include "platform/qt/qcodepages.h"
 #include "platform/qt/desktopbell.h"
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
