@@ -4,6 +4,7 @@
 #include "measure/controls/DefAmm.h"
 #include "measure/logic/defunit.h"
 #include "support/deffiles.h"
+#include "support/fakefiledialog.h"
 #include "support/qtapp.h"
 
 #include <benchmark/benchmark.h>
@@ -31,22 +32,13 @@ void BM_DefAnalPaint(benchmark::State& state)
 }
 BENCHMARK(BM_DefAnalPaint)->Unit(benchmark::kMicrosecond);
 
-class ChosenFile : public platform::FileDialog {
-public:
-    explicit ChosenFile(std::string path) : path_(std::move(path)) {}
-    bool Execute() override { return true; }
-    std::string FileName() const override { return path_; }
-
-private:
-    std::string path_;
-};
-
 void BM_LoadSensorDef(benchmark::State& state)
 {
     const auto path = std::filesystem::temp_directory_path() / ("bench-def-" + std::to_string(getpid()) + ".def");
     testsupport::DefFile file;
     std::ofstream(path, std::ios::binary) << file.Text();
-    ChosenFile dialog(path.string());
+    testsupport::FakeFileDialog dialog;
+    dialog.choice = path.string();
     defunit::LineMemo memo;
     for (auto _ : state) {
         defunit::TSensorDef def{};

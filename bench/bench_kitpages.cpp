@@ -5,6 +5,7 @@
 // programming (the chip's reset line going low), listing in the memo included.
 #include "kittool/RSCOM.h"
 #include "kittool/Torvimos85.h"
+#include "support/fakefiledialog.h"
 #include "support/fakeport.h"
 #include "support/qtapp.h"
 
@@ -72,6 +73,7 @@ public:
     }
     std::string Path(const char* name) const { return (folder_ / name).string(); }
 
+    testsupport::FakeFileDialogs dialogs;
     platform::VirtualClock clock;
     testsupport::FakePortProvider ports{clock};
     testsupport::FakeLine* line = nullptr;
@@ -154,7 +156,7 @@ void LoadHexUpToProgramming(benchmark::State& state, const std::string& text)
     kit.ShowPage(1);
     const std::string path = kit.Path("big.hex");
     std::ofstream(path, std::ios::binary) << text;
-    kit.form->chooseHexFile = [&] { return std::optional<QString>(QString::fromStdString(path)); };
+    kit.dialogs.Of("OpenDialog1").choice = path;
     double totalMs = 0;
     for (auto _ : state) {
         watch->reset.reset();

@@ -49,7 +49,7 @@ void BM_StepsPerSecondNoDelay(benchmark::State& state)
     heartbeat.start(100);
     for (auto _ : state) {
         page.ButtonRUNClick();
-        while (page.ButtonRUN->text() != QString::fromLatin1(Runner::kStart))
+        while (page.ButtonRUN->text() != QString::fromLatin1(TProgramPage::kStart))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     state.SetItemsProcessed(state.iterations() * (body + 2));

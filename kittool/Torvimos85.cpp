@@ -13,8 +13,6 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +31,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -161,17 +160,19 @@ TForm1::TForm1(QWidget* parent)
     }
     BuildPages();
     BuildMenus();
+    openDialog1_ = platform::MakeFileDialog(this, "OpenDialog1");
+    openDialog1_->Filter = std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern;
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName("Timer1");
     timer1_->setInterval(100);
-    connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    platform::Connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
     timer2_ = new QTimer(this);
     timer2_->setObjectName("Timer2");
     timer2_->setInterval(1000);
-    connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    platform::Connect(timer2_, &QTimer::timeout, this, [this] { Timer2Timer(); });
 
-    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { TabControl1Change(index); });
+    platform::Connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { TabControl1Change(index); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(421, 177);
     FormCreate();
@@ -184,21 +185,21 @@ void TForm1::BuildMenus()
     QMenu* datei = menuBar()->addMenu("Datei");
     QAction* beenden = datei->addAction("Beenden");
     beenden->setObjectName("beenden1");
-    connect(beenden, &QAction::triggered, this, [this] { beenden1Click(); });
+    platform::Connect(beenden, &QAction::triggered, this, [this] { beenden1Click(); });
 
     QMenu* com = menuBar()->addMenu("COM");
     for (int k = 1; k <= 9; ++k) {
         QAction* item = com->addAction(QString("COM%1:").arg(k));
         item->setObjectName(k == 1 ? QString("Com11") : QString("COM%1").arg(k) + "1");
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, k] { ComClick(k); });
+        platform::Connect(item, &QAction::triggered, this, [this, k] { ComClick(k); });
         comItems_[k - 1] = item;
     }
 
     QMenu* hilfe = menuBar()->addMenu("Hilfe");
     QAction* about = hilfe->addAction(QString::fromUtf8("über..."));
     about->setObjectName("ber1");
-    connect(about, &QAction::triggered, this, [this] { ber1Click(); });
+    platform::Connect(about, &QAction::triggered, this, [this] { ber1Click(); });
 }
 
 void TForm1::BuildPages()
@@ -224,19 +225,19 @@ void TForm1::BuildPages()
     progressBar2_->setRange(0, 100);
     progressBar2_->setValue(0);
     progressBar2_->setTextVisible(false);
-    connect(Button(upload, "Upload", "Load Hex", {24, 282, 97, 25}), &QPushButton::clicked, this,
-            [this] { UploadClick(); });
-    connect(Button(upload, "Button7", "Reload", {136, 282, 97, 25}), &QPushButton::clicked, this,
-            [this] { Button7Click(); });
+    platform::Connect(Button(upload, "Upload", "Load Hex", {24, 282, 97, 25}), &QPushButton::clicked, this,
+                      [this] { UploadClick(); });
+    platform::Connect(Button(upload, "Button7", "Reload", {136, 282, 97, 25}), &QPushButton::clicked, this,
+                      [this] { Button7Click(); });
     edit6_ = StatusBox(upload, "Edit6", {344, 284, 121, 21});
 
     auto* group = new QGroupBox(panels_[2]);
     group->setObjectName("GroupBox1");
     group->setGeometry(48, 40, 377, 169);
-    connect(Button(group, "ProgramHex", "Fuses 8 MHz, MCS Bootloader", {24, 24, 329, 33}), &QPushButton::clicked,
-            this, [this] { ProgramHexClick(); });
-    connect(Button(group, "ButtonKal", "Fuses 1 MHz, Default Settings", {24, 72, 329, 33}), &QPushButton::clicked,
-            this, [this] { ButtonKalClick(); });
+    platform::Connect(Button(group, "ProgramHex", "Fuses 8 MHz, MCS Bootloader", {24, 24, 329, 33}),
+                      &QPushButton::clicked, this, [this] { ProgramHexClick(); });
+    platform::Connect(Button(group, "ButtonKal", "Fuses 1 MHz, Default Settings", {24, 72, 329, 33}),
+                      &QPushButton::clicked, this, [this] { ButtonKalClick(); });
     edit4_ = StatusBox(group, "Edit4", {24, 124, 329, 21});
 
     BuildPortsPage(panels_[3]);
@@ -259,8 +260,8 @@ void TForm1::BuildPortsPage(QWidget* panel)
     // Set by Timer1Timer from PB1.
     checkBoxCts_ = CheckBox(panel, "CheckBoxCTS", "PB1 (CTS)", {240, 72, 97, 17});
     // Also when code changes the box, as "Load Hex" does.
-    connect(checkBoxDtr_, &QCheckBox::toggled, this, [this] { CheckBoxDTRClick(); });
-    connect(checkBoxTxd_, &QCheckBox::toggled, this, [this] { CheckBoxTXDClick(); });
+    platform::Connect(checkBoxDtr_, &QCheckBox::toggled, this, [this] { CheckBoxDTRClick(); });
+    platform::Connect(checkBoxTxd_, &QCheckBox::toggled, this, [this] { CheckBoxTXDClick(); });
 }
 
 void TForm1::FormCreate()
@@ -322,7 +323,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     if (watched != tabs_ && event->type() == QEvent::KeyPress)
-        TerminalKeyPress(watched, *static_cast<QKeyEvent*>(event));
+        platform::Guarded([&] { TerminalKeyPress(watched, *static_cast<QKeyEvent*>(event)); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -400,20 +401,13 @@ void TForm1::UploadClick()
     if (busy_) return;
     BusyScope busy(*this);
     PrepareUpload();
-    std::optional<QString> chosen;
-    if (chooseHexFile) {
-        chosen = chooseHexFile();
-    } else {
-        QFileDialog dialog(this);
-        dialog.setObjectName("OpenDialog1");
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        platform::SetFileFilter(dialog, std::string(kitisp::kHexPattern) + "|" + kitisp::kHexPattern);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().first();
-    }
-    setWindowTitle(chosen.value_or(kitisp::kHexPattern));
-    programmer_.LoadHexFile(chosen ? std::optional<std::string>(QFile::encodeName(*chosen).toStdString())
-                                   : std::nullopt);
+    // The class library offers the name "*.hex"; Qt's dialog would take it
+    // for a file's name, so the pattern is the filter and no name is offered.
+    openDialog1_->SetFileName({});
+    const bool chosen = openDialog1_->Execute();
+    const std::string& path = openDialog1_->FileName();
+    setWindowTitle(chosen ? platform::PathText(path) : QString(kitisp::kHexPattern));
+    programmer_.LoadHexFile(chosen ? std::optional<std::string>(path) : std::nullopt);
 }
 
 void TForm1::Button7Click()

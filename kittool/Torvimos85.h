@@ -14,8 +14,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
-#include <optional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -30,6 +29,10 @@ class QScrollBar;
 class QTabBar;
 class QTimer;
 
+namespace platform {
+class FileDialog;
+}  // namespace platform
+
 namespace kit {
 
 inline constexpr const char* kCaption = "Merovan Kitvor Mikrocontroller - ATtiny85 ";
@@ -42,10 +45,6 @@ public:
     // and opens its port through the serial layer.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
-
-    // What "Load Hex" shows to ask for the file; nothing when cancelled.
-    // Tests put their own in place of the file dialog.
-    std::function<std::optional<QString>()> chooseHexFile;
 
     kitisp::KitProgrammer& Programmer() { return programmer_; }
 
@@ -140,6 +139,7 @@ private:
     QAction* comItems_[9] = {};
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
+    std::unique_ptr<platform::FileDialog> openDialog1_;  // "Load Hex"
     // "Upload" and "Fuses"
     QPlainTextEdit* memo1_ = nullptr;
     QProgressBar* progressBar2_ = nullptr;

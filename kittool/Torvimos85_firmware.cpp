@@ -10,6 +10,7 @@
 #include "platform/core/numformat.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/qcodepages.h"
+#include "platform/qt/vclapp.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -73,9 +74,9 @@ void TForm1::BuildInterfacePage(QWidget* panel)
     scrollBar1_->setValue(0);
     label13_ = Label(panel, "Label13", "0", {360, 30});
     label13_->setFixedWidth(40);
-    connect(scrollBar1_, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
-    connect(Button(panel, "Button3", "PWM initialisieren ", {16, 56, 145, 25}), &QPushButton::clicked, this,
-            [this] { Button3Click(); });
+    platform::Connect(scrollBar1_, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+    platform::Connect(Button(panel, "Button3", "PWM initialisieren ", {16, 56, 145, 25}), &QPushButton::clicked,
+                      this, [this] { Button3Click(); });
 
     for (int i = 0; i < 9; ++i) {
         const int column = i / 3, row = i % 3;
@@ -85,7 +86,8 @@ void TForm1::BuildInterfacePage(QWidget* panel)
     // Also when code changes a box, as the page entry and "PWM initialisieren " do.
     void (TForm1::*const clicks[6])() = {&TForm1::CheckBox1Click, &TForm1::CheckBox2Click, &TForm1::CheckBox3Click,
                                          &TForm1::CheckBox4Click, &TForm1::CheckBox5Click, &TForm1::CheckBox6Click};
-    for (int i = 0; i < 6; ++i) connect(checkBoxes_[i], &QCheckBox::toggled, this, [this, c = clicks[i]] { (this->*c)(); });
+    for (int i = 0; i < 6; ++i)
+        platform::Connect(checkBoxes_[i], &QCheckBox::toggled, this, [this, c = clicks[i]] { (this->*c)(); });
 
     Label(panel, "Label15", "ADC2", {336, 96});
     edit2_ = StatusBox(panel, "Edit2", {336, 112, 97, 21});
@@ -96,10 +98,10 @@ void TForm1::BuildInterfacePage(QWidget* panel)
 void TForm1::BuildScopePage(QWidget* panel)
 {
     paintBox1_ = new PaintBox(panel, "PaintBox1", {8, 8, 363, 258});
-    connect(Button(panel, "Button4", "1 Kanal", {384, 8, 81, 25}), &QPushButton::clicked, this,
-            [this] { Button4Click(); });
-    connect(Button(panel, "Button5", "2 Kanäle", {384, 40, 81, 25}), &QPushButton::clicked, this,
-            [this] { Button5Click(); });
+    platform::Connect(Button(panel, "Button4", "1 Kanal", {384, 8, 81, 25}), &QPushButton::clicked, this,
+                      [this] { Button4Click(); });
+    platform::Connect(Button(panel, "Button5", "2 Kanäle", {384, 40, 81, 25}), &QPushButton::clicked, this,
+                      [this] { Button5Click(); });
 }
 
 void TForm1::InterfacePageEntry()

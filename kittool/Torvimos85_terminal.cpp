@@ -7,6 +7,7 @@
 #include "RSCOM.h"
 #include "Torvimos85_controls.h"
 #include "platform/qt/qcodepages.h"
+#include "platform/qt/vclapp.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -66,16 +67,17 @@ void TForm1::BuildTerminalPage(QWidget* panel)
     for (const char* rate : kBaudRates) baudSel_->addItem(rate);
     baudSel_->setCurrentIndex(-1);
     // Every change of the text: an item chosen or a character typed.
-    connect(baudSel_, &QComboBox::currentTextChanged, this, [this] { BaudSelChange(); });
+    platform::Connect(baudSel_, &QComboBox::currentTextChanged, this, [this] { BaudSelChange(); });
 
     dtrSel_ = CheckBox(panel, "DTRsel", "DTR", {384, 56, 81, 17});
     rtsSel_ = CheckBox(panel, "RTSsel", "RTS", {384, 80, 81, 17});
     txdSel_ = CheckBox(panel, "TXDsel", "TXD", {384, 104, 81, 17});
     ctsIn_ = CheckBox(panel, "CTSin", "CTS", {384, 136, 81, 17});
-    connect(dtrSel_, &QCheckBox::clicked, this, [this] { DTRselClick(); });
-    connect(rtsSel_, &QCheckBox::clicked, this, [this] { RTSselClick(); });
-    connect(txdSel_, &QCheckBox::clicked, this, [this] { TXDselClick(); });
-    connect(Button(panel, "Clear", "Clear", {384, 264, 81, 25}), &QPushButton::clicked, this, [this] { ClearClick(); });
+    platform::Connect(dtrSel_, &QCheckBox::clicked, this, [this] { DTRselClick(); });
+    platform::Connect(rtsSel_, &QCheckBox::clicked, this, [this] { RTSselClick(); });
+    platform::Connect(txdSel_, &QCheckBox::clicked, this, [this] { TXDselClick(); });
+    platform::Connect(Button(panel, "Clear", "Clear", {384, 264, 81, 25}), &QPushButton::clicked, this,
+                      [this] { ClearClick(); });
 }
 
 void TForm1::TerminalPageEntry()

@@ -2,7 +2,6 @@
 
 #include "platform/qt/vclapp.h"
 
-#include <QAbstractButton>
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
@@ -18,9 +17,8 @@ constexpr auto kSpin = std::chrono::microseconds(100);
 
 }  // namespace
 
-Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbstractButton* runButton,
-               TPopupMenu* editMenu)
-    : Memo(memo), ListBox(listBox), RunButton(runButton), EditMenu(editMenu)
+Runner::Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, std::function<void()> runEnded)
+    : Memo(memo), ListBox(listBox), runEnded_(std::move(runEnded))
 {
     bell_.reset(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     if (!bell_) throw std::runtime_error("Der Programmablauf kann nicht gestartet werden.");
@@ -141,7 +139,6 @@ void Runner::StepLine()
 void Runner::EndRun()
 {
     SetProgramCounter(0);
-    RunButton->setText(QString::fromLatin1(kStart));
-    EditMenu->AutoPopup = true;
+    if (runEnded_) runEnded_();
     Suspend();
 }

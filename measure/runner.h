@@ -11,34 +11,23 @@
 #include "measure/language/velmrun.h"
 #include "platform/core/unique_fd.h"
 
-#include <QMenu>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-class QAbstractButton;
 class QSocketNotifier;
-
-// A context menu with the class library's switch for its automatic pop-up.
-class TPopupMenu : public QMenu {
-public:
-    using QMenu::QMenu;
-    bool AutoPopup = true;
-};
 
 class Runner {
 public:
-    static constexpr const char* kStart = "&Start";
-    static constexpr const char* kStop = "&Stop";
-
-    // Starts the worker paused. The four objects must outlive the runner.
-    Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, QAbstractButton* runButton,
-           TPopupMenu* editMenu);
+    // Starts the worker paused. The memo and the list must outlive the
+    // runner; `runEnded` hears, on the main thread, of every run that ends by
+    // itself, at the end of the program or after an exception in a step.
+    Runner(velmrun::OutputWindow& memo, velmrun::ProgramList& listBox, std::function<void()> runEnded);
     // Terminate().
     ~Runner();
     Runner(const Runner&) = delete;
@@ -52,20 +41,19 @@ public:
     void Terminate();
 
     // One step, on the main thread: at the end of the program, and after an
-    // exception in the step, the run ends (counter 0, "&Start", menu on,
+    // exception in the step, the run ends (counter 0, the end reported,
     // paused); the exception's text then shows in the message box.
     void StepLine();
 
     velmrun::OutputWindow& Memo;
     velmrun::ProgramList& ListBox;
-    QAbstractButton* RunButton;
-    TPopupMenu* EditMenu;
 
 private:
     void Execute();
     void HandedOverStep();
     void EndRun();
 
+    std::function<void()> runEnded_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool running_ = false;

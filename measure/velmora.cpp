@@ -41,7 +41,6 @@
 
 using namespace platform;
 
-TForm1* Form1 = nullptr;
 double CountsPerVolt = velmhard::FactsOf(hwNone).countsPerVolt;
 
 namespace {
@@ -71,7 +70,6 @@ public:
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
-    Form1 = this;
     setObjectName("Form1");
     setWindowTitle(kCaption);
     // MS Sans Serif 8 pt on the fixed button face colour, so that the window
@@ -107,15 +105,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName("PopupMenu3");
     StatusBar1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(StatusBar1, &QWidget::customContextMenuRequested, this,
+    Connect(StatusBar1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu3->popup(StatusBar1->mapToGlobal(pos)); });
-    connect(PopupMenu3, &QMenu::aboutToShow, this,
-            [this] { platform::Guarded([this] { HardwareChoice->PopupMenu3Popup(); }); });
+    Connect(PopupMenu3, &QMenu::aboutToShow, this, [this] { HardwareChoice->PopupMenu3Popup(); });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setInterval(10);
-    connect(Timer1, &QTimer::timeout, this, [this] { platform::Guarded([this] { Timer1Timer(); }); });
+    Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     CreateAboutPage();
     CreateInOutPage();
@@ -129,8 +126,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     Program = std::make_unique<TProgramPage>(*this, TabSheet6);
 
     PageControl1->setCurrentWidget(TabSheet2);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (!pageSetByProgram_) platform::Guarded([this] { PageControl1Change(); });
+    Connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!pageSetByProgram_) PageControl1Change();
     });
 
     // Outer size 446 x 494 on the usual frame; the client area is what the pages need.
@@ -141,11 +138,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TForm1::~TForm1()
-{
-    FormDestroy();
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::CreateAboutPage()
 {
@@ -169,7 +162,7 @@ void TForm1::CreateAboutPage()
     RxLabel2->SetTextColor(QColor::fromRgb(ToQRgb(clNavy)));
     RxLabel2->SetCaption(QString::fromUtf8("Version 1.0 für Linux\nQuendal-Team"));
     RxLabel2->setCursor(Qt::PointingHandCursor);
-    RxLabel2->OnClick = [this](TRxLabel*) { platform::Guarded([this] { RxLabel2Click(); }); };
+    Connect(RxLabel2->OnClick, [this] { RxLabel2Click(); });
 
     auto* layout = new QVBoxLayout(TabSheet1);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -216,6 +209,7 @@ void TForm1::CreateInOutPage()
         meter->SetCaption(m.caption);
         *m.meter = meter;
     }
+    Meters = {Anal1, Anal2, Anal3, Anal4};
 
     PIN = Panel(page, "PIN", 4, 172, 205, 53);
     for (int i = 0; i < 8; ++i) {
@@ -241,7 +235,8 @@ void TForm1::CreateInOutPage()
         sw->SetTextPosition(TRxSwitch::tpAbove);
         const int slot = 7 - i;
         sw->setGeometry(slot < 4 ? 1 + 16 * slot : 129 + 16 * (slot - 4), 5, 20, 40);
-        sw->OnOn = sw->OnOff = [this](TRxSwitch*) { platform::Guarded([this] { RxSwitch1Off(); }); };
+        Connect(sw->OnOn, [this] { RxSwitch1Off(); });
+        Connect(sw->OnOff, [this] { RxSwitch1Off(); });
         Switches[std::size_t(i)] = sw;
     }
     Panel3 = Panel(Pout, "Panel3", 68, 12, 61, 33, QFrame::Sunken);
@@ -258,12 +253,11 @@ void TForm1::CreateInOutPage()
     NoHard = new QPushButton(QString::fromUtf8("Hardware &ignorieren"), page);
     NoHard->setObjectName("NoHard");
     NoHard->setGeometry(4, 228, 205, 25);
-    connect(NoHard, &QPushButton::clicked, this, [this] { platform::Guarded([this] { NoHardClick(); }); });
+    Connect(NoHard, &QPushButton::clicked, this, [this] { NoHardClick(); });
     HardFind = new QPushButton(QString::fromUtf8("Hardware &suchen"), page);
     HardFind->setObjectName("HardFind");
     HardFind->setGeometry(220, 228, 205, 25);
-    connect(HardFind, &QPushButton::clicked, this,
-            [this] { platform::Guarded([this] { HardwareChoice->HardFindClick(); }); });
+    Connect(HardFind, &QPushButton::clicked, this, [this] { HardwareChoice->HardFindClick(); });
 }
 
 void TForm1::SetSimpleText(const QString& text) { StatusText->setText(text); }
@@ -350,18 +344,15 @@ void TForm1::Timer1Timer()
     for (TAMAdvLed* led : Leds) led->SetLedOn((led->Tag & inputs) != 0);
     Counterin->SetValue(std::to_string(inputs));
 
-    std::int32_t a[4];
-    for (int c = 0; c < 4; ++c) {
-        a[c] = Dev().ReadAnalogIn(c + 1);
+    std::array<std::int32_t, 4> a{};
+    for (std::size_t c = 0; c < a.size(); ++c) {
+        a[c] = Dev().ReadAnalogIn(std::int32_t(c) + 1);
         if (a[c] < 0) {
             NoHardClick();
             return;
         }
     }
-    Anal1->SetValue(a[0]);
-    Anal2->SetValue(a[1]);
-    Anal3->SetValue(a[2]);
-    Anal4->SetValue(a[3]);
+    for (std::size_t c = 0; c < a.size(); ++c) Meters[c]->SetValue(a[c]);
 }
 
 void TForm1::PageControl1Change()

@@ -54,6 +54,7 @@ public:
     QLabel *Label1, *Label2, *Label46, *Label47;
     QFrame *Panel1, *Panel2, *Panel7, *Panel8;
     TDefAnal *Anal1, *Anal2, *Anal3, *Anal4;
+    std::array<TDefAnal*, 4> Meters{};  // Anal1 .. Anal4, the meters A to D
     QFrame *PIN, *Panel10, *Pout, *Panel3;
     TCounter *Counterin, *Counterout;
     std::array<TAMAdvLed*, 8> Leds{};      // AMAdvLed2 .. AMAdvLed9
@@ -106,9 +107,6 @@ private:
     bool shown_ = false;
     bool pageSetByProgram_ = false;
 };
-
-// The one window, while it exists.
-extern TForm1* Form1;
 
 // Raw counts per volt of the interface in use, for the recorders' volt axes
 // and text copies; set by the hardware choice.

@@ -30,10 +30,9 @@ void TDefMemo::LoadFromFile(const std::string& path)
 
 TDefMenus::TDefMenus(TForm1& form) : form_(form)
 {
-    DefOpenDialog = std::make_unique<TOpenDialog>(&form);
+    DefOpenDialog = MakeFileDialog(&form, "DefOpenDialog");
     DefOpenDialog->Title = "Davadizirusdatei laden";
     DefOpenDialog->Filter = "Davadizirusdateien (*.DEF)|*.def";
-    dialog_ = DefOpenDialog.get();
 
     auto* memo = new TextBox(form.Panel1);
     memo->setObjectName("DefMemo");
@@ -73,34 +72,27 @@ TDefMenus::TDefMenus(TForm1& form) : form_(form)
         (*m.remove)->setObjectName(m.removeName);
         const auto onLoad = m.onLoad;
         const auto onRemove = m.onRemove;
-        QObject::connect(*m.load, &QAction::triggered, menu, [this, onLoad] { Guarded([this, onLoad] { (this->*onLoad)(); }); });
-        QObject::connect(*m.remove, &QAction::triggered, menu,
-                         [this, onRemove] { Guarded([this, onRemove] { (this->*onRemove)(); }); });
+        Connect(*m.load, &QAction::triggered, menu, [this, onLoad] { (this->*onLoad)(); });
+        Connect(*m.remove, &QAction::triggered, menu, [this, onRemove] { (this->*onRemove)(); });
         meter->SetPopupMenu(menu);
         *m.menu = menu;
-        meter->OnClick = [this, onLoad](GraphicControl*) { Guarded([this, onLoad] { (this->*onLoad)(); }); };
+        Connect(meter->OnClick, [this, onLoad] { (this->*onLoad)(); });
     }
     // Meters A and B load on a double click as well; C and D only on a click.
-    form.Anal1->OnDblClick = [this](GraphicControl*) { Guarded([this] { Davadizirusdateiladen1Click(); }); };
-    form.Anal2->OnDblClick = [this](GraphicControl*) { Guarded([this] { Anal2Click(); }); };
+    Connect(form.Anal1->OnDblClick, [this] { Davadizirusdateiladen1Click(); });
+    Connect(form.Anal2->OnDblClick, [this] { Anal2Click(); });
     form.Anal1->setToolTip(QString::fromUtf8("Klick für Davadizirusdatei laden"));
     form.Anal2->setToolTip(QString::fromUtf8("Klick für Definitiosdatei laden"));
 }
 
 TDefMenus::~TDefMenus() = default;
 
-void TDefMenus::UseDialog(FileDialog* dialog) { dialog_ = dialog ? dialog : DefOpenDialog.get(); }
-
-TDefAnal* TDefMenus::Meter(int n) const
-{
-    TDefAnal* meters[] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
-    return meters[n - 1];
-}
+TDefAnal* TDefMenus::Meter(int n) const { return form_.Meters[std::size_t(n - 1)]; }
 
 void TDefMenus::Load(int n)
 {
     defunit::TSensorDef def{};
-    if (defunit::LoadSensorDef(def, *dialog_, *DefMemo) != 1) return;
+    if (defunit::LoadSensorDef(def, *DefOpenDialog, *DefMemo) != 1) return;
     defunit::Defs()[n] = def;
     Meter(n)->SetDavadiziru(def);
     ApplyToRecorders();

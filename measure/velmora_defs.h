@@ -15,7 +15,6 @@ class TDefAnal;
 class TForm1;
 namespace platform {
 class FileDialog;
-class TOpenDialog;
 }  // namespace platform
 
 // The hidden memo on meter A's panel that holds the lines of the file
@@ -37,15 +36,11 @@ public:
     explicit TDefMenus(TForm1& form);
     ~TDefMenus();
 
-    std::unique_ptr<platform::TOpenDialog> DefOpenDialog;
+    std::unique_ptr<platform::FileDialog> DefOpenDialog;
     std::unique_ptr<TDefMemo> DefMemo;
     QMenu *DefPopup1, *DefPopup2, *DefPopup3, *DefPopup4;
     QAction *Davadizirusdateiladen1, *Defininitionsdateientfernen1;
     QAction *MenuItem2, *MenuItem3, *MenuItem4, *MenuItem5, *MenuItem6, *MenuItem7;
-
-    // The dialog the loads run: DefOpenDialog unless a test put another in
-    // place (not owned; nullptr: DefOpenDialog again).
-    void UseDialog(platform::FileDialog* dialog);
 
     // Handlers: load and remove for the meters A to D.
     void Davadizirusdateiladen1Click();
@@ -65,5 +60,4 @@ private:
     void ApplyToRecorders();
 
     TForm1& form_;
-    platform::FileDialog* dialog_;
 };

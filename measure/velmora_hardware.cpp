@@ -77,7 +77,7 @@ void THardwareChoice::HardFindClick()
 
 void THardwareChoice::SetupHardware()
 {
-    TDefAnal* const meters[4] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
+    const auto& meters = form_.Meters;
     // The recorders' diagrams, once they exist; the one place their ranges follow the device.
     const auto apply = [&](const velmhard::DeviceFacts& facts) {
         for (int i = 0; i < 4; ++i) {
@@ -109,8 +109,7 @@ void THardwareChoice::PopupMenu3Popup()
     velmhard::VelmHard& hard = velmhard::Hardware();
     const auto add = [&](const QString& caption) {
         QAction* item = menu->addAction(caption);
-        QObject::connect(item, &QAction::triggered, menu,
-                         [this, item] { platform::Guarded([this, item] { MyPopupHandler(item); }); });
+        platform::Connect(item, &QAction::triggered, menu, [this, item] { MyPopupHandler(item); });
         return item;
     };
     for (std::int32_t d = 0; d <= 100; ++d)

@@ -6,11 +6,11 @@
 #include "platform/core/keystate.h"
 #include "platform/core/mmtimer.h"
 #include "platform/qt/canvas.h"
-#include "platform/qt/qcodepages.h"
 #include "platform/qt/desktopbell.h"
 #include "platform/qt/keyrecorder.h"
 #include "platform/qt/opendialog.h"
 #include "platform/qt/pagecontrol.h"
+#include "platform/qt/popupmenu.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
@@ -19,9 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -41,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 using platform::FromAnsi;
 using platform::ToAnsi;
@@ -63,6 +61,17 @@ QString DisplayText(const std::string& item)
 }
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The name the open dialog offers at each use.
+constexpr const char* kOpenName = "*.vlx";
+
+// Runs a program-file dialog; its next use opens in the folder of this choice.
+bool ChooseProgramFile(platform::FileDialog& dialog)
+{
+    if (!dialog.Execute()) return false;
+    dialog.InitialDir = std::filesystem::path(dialog.FileName()).parent_path().string();
+    return true;
+}
 
 QLabel* Text(QWidget* parent, const char* utf8, int x, int y)
 {
@@ -279,7 +288,7 @@ ListBoxProgram::ListBoxProgram(QListView* list)
     paintPause_->setSingleShot(true);
     paintPause_->setInterval(kPaintPauseMs);
     // Enabling updates again repaints the list as it stands now.
-    QObject::connect(paintPause_, &QTimer::timeout, list_, [list] { list->setUpdatesEnabled(true); });
+    platform::Connect(paintPause_, &QTimer::timeout, list_, [list] { list->setUpdatesEnabled(true); });
 }
 
 void ListBoxProgram::PaceRepaint()
@@ -338,29 +347,9 @@ void MemoOutput::Clear() { memo_->clear(); }
 
 // ---- the page ----
 
-std::optional<QString> TProgramFileDialog::Execute(QWidget* parent)
+std::function<int(QPrintDialog&)>& TProgramPage::ExecPrintDialog()
 {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(name);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    platform::SetFileFilter(dialog, filter);
-    dialog.setDefaultSuffix(defaultExt);
-    if (!initialDir.isEmpty()) dialog.setDirectory(initialDir);
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (TProgramPage::ExecDialog()(dialog) != QDialog::Accepted) return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty()) return std::nullopt;
-    // The next use opens where this one ended; the save dialog also offers
-    // the name chosen last.
-    initialDir = QFileInfo(chosen.first()).absolutePath();
-    if (save) fileName = chosen.first();
-    return chosen.first();
-}
-
-std::function<int(QDialog&)>& TProgramPage::ExecDialog()
-{
-    static std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
+    static std::function<int(QPrintDialog&)> exec = [](QPrintDialog& d) { return d.exec(); };
     return exec;
 }
 
@@ -408,15 +397,14 @@ void TProgramPage::CreateListBox()
     bold.SetSize(8);
     bold.Bold = true;
     ListBox1->setFont(platform::QtFontFor(bold));
-    connect(ListBox1, &QListView::doubleClicked, this,
-            [this](const QModelIndex&) { platform::Guarded([this] { ListBox1DblClick(); }); });
+    platform::Connect(ListBox1, &QListView::doubleClicked, this, [this] { ListBox1DblClick(); });
 
     PopupMenu1 = new TPopupMenu(ListBox1);
     PopupMenu1->setObjectName("PopupMenu1");
     auto add = [this](const char* name, const char* text, void (TProgramPage::*handler)()) {
         QAction* a = PopupMenu1->addAction(U(text));
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+        platform::Connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     Lschen2 = add("Lschen2", "Zeile Löschen", &TProgramPage::Lschen2Click);
@@ -428,7 +416,7 @@ void TProgramPage::CreateListBox()
     PopupMenu1->addSeparator();
     Drucken1 = add("Drucken1", "Drucken", &TProgramPage::Drucken1Click);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    platform::Connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (PopupMenu1->AutoPopup) PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at));
     });
 }
@@ -439,7 +427,7 @@ QWidget* TProgramPage::CommandPage(int index, const char* word, std::initializer
     page->setObjectName(QString("TabSheet%1").arg(index + 7));
     PageControl2->addTab(page, FromAnsi(velmnc::kCommandPages[std::size_t(index)]));
     if (index > 8) return page;
-    connect(OkButton(page), &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
+    platform::Connect(OkButton(page), &QPushButton::clicked, this, [this] { Button1Click(); });
     Text(page, word, 60, 9);
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
@@ -463,7 +451,7 @@ QWidget* TProgramPage::ConditionPage(QTabWidget* pages, int index)
     const bool loop = pages == PageControl3;
     auto* page = new QWidget;
     pages->addTab(page, FromAnsi(velmnc::kConditionPages[std::size_t(index)]));
-    connect(OkButton(page), &QPushButton::clicked, this, [this] { platform::Guarded([this] { Button1Click(); }); });
+    platform::Connect(OkButton(page), &QPushButton::clicked, this, [this] { Button1Click(); });
     auto* word = new QLabel(FromAnsi(velmnc::kConditionPages[std::size_t(index)]), page);
     word->move(60, 9);
     word->adjustSize();
@@ -552,15 +540,15 @@ void TProgramPage::CreateRunPage()
     Label44 = new QLabel(U("Programm"), Panel6);
     Label44->setObjectName("Label44");
     Label44->setGeometry(8, 4, 60, 14);
-    ButtonRUN = new QPushButton(QString::fromLatin1(Runner::kStart), Panel6);
+    ButtonRUN = new QPushButton(QString::fromLatin1(kStart), Panel6);
     ButtonRUN->setObjectName("ButtonRUN");
     ButtonRUN->setGeometry(8, 20, 65, 25);
-    connect(ButtonRUN, &QPushButton::clicked, this, [this] { platform::Guarded([this] { ButtonRUNClick(); }); });
+    platform::Connect(ButtonRUN, &QPushButton::clicked, this, [this] { ButtonRUNClick(); });
     CheckBox2 = new QCheckBox(U("&Markiert"), Panel6);
     CheckBox2->setObjectName("CheckBox2");
     CheckBox2->setGeometry(8, 52, 70, 17);
     CheckBox2->setChecked(true);
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { platform::Guarded([this] { CheckBox2Click(); }); });
+    platform::Connect(CheckBox2, &QCheckBox::clicked, this, [this] { CheckBox2Click(); });
     Label37 = new QLabel(U("Turbo"), Panel6);
     Label37->setObjectName("Label37");
     Label37->setGeometry(84, 4, 32, 14);
@@ -576,7 +564,7 @@ void TProgramPage::CreateRunPage()
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);
     Slider1->setGeometry(84, 18, 30, 70);
-    connect(Slider1, &QSlider::valueChanged, this, [this] { platform::Guarded([this] { RxSlider1Change(); }); });
+    platform::Connect(Slider1, &QSlider::valueChanged, this, [this] { RxSlider1Change(); });
 
     Memo1 = new platform::TextBox(TabSheet19);
     Memo1->setObjectName("Memo1");
@@ -592,8 +580,14 @@ void TProgramPage::CreateRunPage()
 
 void TProgramPage::CreateDialogs()
 {
-    OpenDialog1 = {false, "OpenDialog1", "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt", "vlx", {}, "*.vlx"};
-    SaveDialog1 = {true, "SaveDialog1", "Velmora-Programme|*.vlx", "vlx", {}, "Ohnename"};
+    OpenDialog1 = platform::MakeFileDialog(&form_, "OpenDialog1");
+    OpenDialog1->Filter = "Velmora-Programme |*.vlx|Tekko-Programme|*.qzt";
+    OpenDialog1->DefaultExt = "vlx";
+    SaveDialog1 = platform::MakeFileDialog(&form_, "SaveDialog1");
+    SaveDialog1->Save = true;
+    SaveDialog1->Filter = "Velmora-Programme|*.vlx";
+    SaveDialog1->DefaultExt = "vlx";
+    SaveDialog1->SetFileName("Ohnename");
 
     Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Printer->setCopyCount(1);
@@ -648,7 +642,7 @@ void TProgramPage::CreateRunner()
     velmrun::ReplaceInterpreter(std::make_unique<velmrun::VelmRun>(
         velmrun::Services{system.devices, system.clock, system.keys, bell, system.random, system.numbers}));
     keys_ = new platform::KeyRecorder(this);
-    runner_ = std::make_unique<Runner>(*memo_, *list_, ButtonRUN, PopupMenu1);
+    runner_ = std::make_unique<Runner>(*memo_, *list_, [this] { RunEnded(); });
 }
 
 void TProgramPage::ResetCommandPages()
@@ -668,8 +662,8 @@ void TProgramPage::PutEmptyProgram()
 
 void TProgramPage::SetDialogFolders(const QString& folder)
 {
-    OpenDialog1.initialDir = folder;
-    SaveDialog1.initialDir = folder;
+    OpenDialog1->InitialDir = platform::PathBytes(folder);
+    SaveDialog1->InitialDir = OpenDialog1->InitialDir;
 }
 
 bool TProgramPage::LoadCommandLineProgram(const std::vector<std::string>& parameters)
@@ -735,18 +729,24 @@ void TProgramPage::Lschen2Click() { velmnc::DeleteMarkedLines(*list_); }
 
 void TProgramPage::ButtonRUNClick()
 {
-    if (ButtonRUN->text() == QString::fromLatin1(Runner::kStart)) {
+    if (ButtonRUN->text() == QString::fromLatin1(kStart)) {
         SetProgramCounter(0);
         PopupMenu1->AutoPopup = false;
-        ButtonRUN->setText(QString::fromLatin1(Runner::kStop));
+        ButtonRUN->setText(QString::fromLatin1(kStop));
         list_->ClearSelection();
         list_->Select(0);
         runner_->Resume();
     } else {
         runner_->Suspend();
         PopupMenu1->AutoPopup = true;
-        ButtonRUN->setText(QString::fromLatin1(Runner::kStart));
+        ButtonRUN->setText(QString::fromLatin1(kStart));
     }
+}
+
+void TProgramPage::RunEnded()
+{
+    ButtonRUN->setText(QString::fromLatin1(kStart));
+    PopupMenu1->AutoPopup = true;
 }
 
 void TProgramPage::CheckBox2Click() { SetMarkLines(CheckBox2->isChecked()); }
@@ -766,23 +766,23 @@ bool TProgramPage::LoadProgramFile(const std::string& path)
     list_->SetItems(*program);
     list_->ClearSelection();
     list_->Select(0);
-    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + QFile::decodeName(QByteArray::fromStdString(path)));
+    form_.setWindowTitle(QString::fromLatin1(kCaptionPrefix) + platform::PathText(path));
     SetProgramCounter(0);
     return true;
 }
 
 void TProgramPage::ffnen1Click()
 {
-    if (const auto path = OpenDialog1.Execute(&form_)) LoadProgramFile(path->toStdString());
+    OpenDialog1->SetFileName(kOpenName);
+    if (ChooseProgramFile(*OpenDialog1)) LoadProgramFile(OpenDialog1->FileName());
 }
 
 void TProgramPage::Speichern1Click()
 {
-    const auto chosen = SaveDialog1.Execute(&form_);
-    if (!chosen) return;
-    const QString path = *chosen;
+    if (!ChooseProgramFile(*SaveDialog1)) return;
+    const QString path = platform::PathText(SaveDialog1->FileName());
     // The old file stays as it was and the caption keeps naming it.
-    if (!programfile::WriteProgramFile(path.toStdString(), list_->Items())) {
+    if (!programfile::WriteProgramFile(SaveDialog1->FileName(), list_->Items())) {
         platform::AppMessageBox(U("Das Programm konnte nicht in die Datei „%1“ gespeichert werden.").arg(path),
                                 platform::ApplicationTitle(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return;
@@ -804,7 +804,7 @@ void TProgramPage::Drucken1Click()
     // are honoured; the selection is not offered.
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintPageRange);
-    if (ExecDialog()(dialog) != QDialog::Accepted) return;
+    if (ExecPrintDialog()(dialog) != QDialog::Accepted) return;
     PrintListing(*Printer, list_->Items());
 }
 

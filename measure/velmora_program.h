@@ -13,19 +13,17 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDialog;
-class QFileDialog;
 class QFrame;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
+class QPrintDialog;
 class QPrinter;
 class QPushButton;
 class QSlider;
@@ -39,8 +37,9 @@ class TPageControl;
 class TPopupMenu;
 
 namespace platform {
+class FileDialog;
 class KeyRecorder;
-}
+}  // namespace platform
 
 // The program list's items: the program, Windows-1252 bytes, shown converted.
 class ProgramItems final : public QAbstractListModel {
@@ -104,30 +103,19 @@ private:
     QPlainTextEdit* memo_;
 };
 
-// The class library's program-file dialogs: their settings stay from one
-// use to the next, the dialog itself is made for each use.
-struct TProgramFileDialog {
-    bool save = false;
-    const char* name;
-    std::string filter;  // the class library's form "Text|*.a|..."
-    QString defaultExt;
-    QString initialDir;
-    QString fileName;  // the last choice, or the name offered first
-    // Shows the dialog (through TProgramPage::ExecDialog); the chosen path,
-    // or nothing when it was cancelled.
-    std::optional<QString> Execute(QWidget* parent);
-};
-
 class TProgramPage final : public QObject {
 public:
     static constexpr const char* kCaptionPrefix = "VelmoraDavadiziru - ";
+    // The run button's captions.
+    static constexpr const char* kStart = "&Start";
+    static constexpr const char* kStop = "&Stop";
 
     // Builds the page's controls on `page` (TabSheet6 of `form`).
     TProgramPage(TForm1& form, QWidget* page);
     ~TProgramPage() override;
 
-    // Runs a modal dialog and returns its result; tests answer in its place.
-    static std::function<int(QDialog&)>& ExecDialog();
+    // Runs the print dialog and returns its result; tests answer in its place.
+    static std::function<int(QPrintDialog&)>& ExecPrintDialog();
 
     QListView* ListBox1;
     TPopupMenu* PopupMenu1;
@@ -143,8 +131,8 @@ public:
     QPushButton* ButtonRUN;
     QCheckBox* CheckBox2;
     QSlider* Slider1;
-    TProgramFileDialog OpenDialog1;
-    TProgramFileDialog SaveDialog1;
+    std::unique_ptr<platform::FileDialog> OpenDialog1;
+    std::unique_ptr<platform::FileDialog> SaveDialog1;
     std::unique_ptr<QPrinter> Printer;  // the printer PrintDialog1 sets up
 
     ListBoxProgram& ProgramList() { return *list_; }
@@ -192,6 +180,8 @@ private:
     void CreateCommandPages();
     void CreateRunPage();
     void CreateDialogs();
+    // The runner's report that a run ended by itself.
+    void RunEnded();
     QWidget* CommandPage(int index, const char* word, std::initializer_list<const char*> help);
     QWidget* ConditionPage(QTabWidget* pages, int index);
 

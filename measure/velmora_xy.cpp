@@ -182,7 +182,7 @@ void TXYPage::FormDestroyStep()
 
 bool TXYPage::TestDef(int n) const
 {
-    const TDefAnal* meters[] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
+    const auto& meters = form_.Meters;
     return n >= 1 && n <= 4 && meters[n - 1]->IsDef();
 }
 

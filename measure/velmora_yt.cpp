@@ -97,7 +97,7 @@ recorders::YTPlotContext TYtPage::PlotContext() const
 {
     recorders::YTPlotContext context;
     context.countsPerVolt = CountsPerVolt;
-    const TDefAnal* meters[4] = {form_.Anal1, form_.Anal2, form_.Anal3, form_.Anal4};
+    const auto& meters = form_.Meters;
     for (int g = 0; g < 4; ++g)
         if (meters[g]->IsDef()) context.defs[std::size_t(g)] = &defunit::Defs()[g + 1];
     return context;

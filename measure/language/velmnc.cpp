@@ -54,7 +54,7 @@ std::string Indent(const EditList& list, std::int32_t i)
     std::int32_t depth = 0;
     if (i < list.Count()) {
         const std::string cur = list.Item(i);
-        depth = CountTabs(cur);
+        depth = LineDepth(cur);
         for (const char* deeper : {"Bis", "Sonst", "EndeWenn"})
             if (cur.find(deeper) != std::string::npos) ++depth;
     }
@@ -145,8 +145,6 @@ std::string BuildCondition(int page, std::string_view t1, std::string_view t2)
     default: return {};
     }
 }
-
-std::int32_t CountTabs(std::string_view line) { return LineDepth(line); }
 
 std::string StripLeadingBlanks(std::string_view line)
 {

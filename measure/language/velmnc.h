@@ -69,8 +69,6 @@ std::string BuildPassesCondition(std::string_view t1, std::string_view t2);
 std::string BuildCommandLine(int page, std::string_view t1, std::string_view t2);
 std::string BuildCondition(int page, std::string_view t1, std::string_view t2);
 
-// The number of tabs anywhere in the line.
-std::int32_t CountTabs(std::string_view line);
 // The line without its leading characters of code 32 or less.
 std::string StripLeadingBlanks(std::string_view line);
 // The text after the last blank; empty without a blank.

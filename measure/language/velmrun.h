@@ -15,7 +15,6 @@
 #include "platform/core/mmtimer.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -116,8 +115,7 @@ struct RunState {
     std::int32_t programCounter = 0;
     std::int32_t lastMarkedLine = 0;
     bool markLines = true;
-    // Read by the runner's thread between steps.
-    std::atomic<std::int32_t> stepDelayMs{500};
+    std::int32_t stepDelayMs = 500;
     std::int32_t numberRegister = 0;  // 0 to 255
     std::int32_t pendingWaitMs = 0;   // a running "Warte"; 0 = none
     bool clockRunning = false;
@@ -135,8 +133,8 @@ class VelmRun {
 public:
     explicit VelmRun(const Services& services) : services_(services) {}
 
-    void SetStepDelay(std::int32_t ms) { state.stepDelayMs.store(ms, std::memory_order_relaxed); }
-    std::int32_t StepDelayMs() const { return state.stepDelayMs.load(std::memory_order_relaxed); }
+    void SetStepDelay(std::int32_t ms) { state.stepDelayMs = ms; }
+    std::int32_t StepDelayMs() const { return state.stepDelayMs; }
     void SetMarkLines(bool on) { state.markLines = on; }
     void SetProgramCounter(std::int32_t index) { state.programCounter = state.lastMarkedLine = index; }
     void StartRunClock();
@@ -225,7 +223,6 @@ std::string FormatGeneral(double value, char separator);
 
 // The interpreter's routines on the process-wide unit.
 void SetStepDelay(std::int32_t ms);
-// Safe to call from any thread.
 std::int32_t StepDelayMs();
 void SetMarkLines(bool on);
 void SetProgramCounter(std::int32_t index);

@@ -2,10 +2,15 @@
 
 #include "platform/qt/qcodepages.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QStringList>
 
 namespace platform {
+
+QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString QtFileFilter(const std::string& filter)
 {
@@ -17,31 +22,39 @@ QString QtFileFilter(const std::string& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-void SetFileFilter(QFileDialog& dialog, const std::string& filter)
+void PrepareFileDialog(QFileDialog& dialog, const FileDialog& settings)
 {
+    if (!settings.Title.empty()) dialog.setWindowTitle(FromAnsi(settings.Title));
+    dialog.setAcceptMode(settings.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(settings.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setNameFilter(QtFileFilter(filter));
+    dialog.setNameFilter(QtFileFilter(settings.Filter));
+    if (!settings.DefaultExt.empty()) dialog.setDefaultSuffix(FromAnsi(settings.DefaultExt));
+    if (!settings.InitialDir.empty()) dialog.setDirectory(PathText(settings.InitialDir));
+    if (!settings.FileName().empty()) dialog.selectFile(PathText(settings.FileName()));
 }
 
-void TOpenDialog::Prepare(QFileDialog& dialog) const
+TFileDialog::TFileDialog(QWidget* parent, const std::string& name)
+    : parent_(parent), name_(QString::fromStdString(name))
 {
-    dialog.setWindowTitle(FromAnsi(Title));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    SetFileFilter(dialog, Filter);
-    if (!fileName_.empty()) dialog.selectFile(QString::fromStdString(fileName_));
 }
 
-bool TOpenDialog::Execute()
+std::optional<std::string> TFileDialog::Show()
 {
     QFileDialog dialog(parent_);
-    Prepare(dialog);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.setObjectName(name_);
+    PrepareFileDialog(dialog, *this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.front().isEmpty()) return false;
-    fileName_ = chosen.front().toStdString();
-    return true;
+    if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+    return PathBytes(chosen.front());
+}
+
+std::unique_ptr<FileDialog> MakeFileDialog(QWidget* parent, const std::string& name)
+{
+    if (const FileDialogMaker& maker = FileDialogMakerInPlace()) return maker(name);
+    return std::make_unique<TFileDialog>(parent, name);
 }
 
 }  // namespace platform

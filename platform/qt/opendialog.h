@@ -1,44 +1,50 @@
-// The class library's open dialog over Qt's file dialog.
+// The class library's open and save dialogs over Qt's file dialog, and the
+// one place the windows get their file dialogs from.
 #pragma once
 
 #include "platform/core/filedialog.h"
 
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 
 class QFileDialog;
 class QWidget;
 
 namespace platform {
 
+// A path as the file dialogs give it (the system's bytes) as text to show,
+// and such a text as a path again.
+QString PathText(const std::string& path);
+std::string PathBytes(const QString& path);
+
 // A filter in the class library's form "Text|*.a;*.b|Text 2|*.c" as Qt's
 // "Text (*.a *.b);;Text 2 (*.c)". The dialog shows each text as it stands and
 // matches its patterns without regard to case, as Windows does.
 QString QtFileFilter(const std::string& filter);
-// Gives `dialog` that filter, shown and matched that way: Qt's own dialog,
-// since a desktop's native one may append the patterns and match by case.
-void SetFileFilter(QFileDialog& dialog, const std::string& filter);
 
-class TOpenDialog : public FileDialog {
+// Sets up `dialog` as `settings` offer it: title, open or save, the filter
+// (in Qt's own dialog, since a desktop's native one may append the patterns
+// and match by case), default extension, folder and name.
+void PrepareFileDialog(QFileDialog& dialog, const FileDialog& settings);
+
+// Qt's file dialog, made anew for each use from the settings it keeps.
+class TFileDialog final : public FileDialog {
 public:
-    explicit TOpenDialog(QWidget* parent = nullptr) : parent_(parent) {}
+    // `name` is the object name of the dialog shown.
+    TFileDialog(QWidget* parent, const std::string& name);
 
-    std::string Title;   // Windows-1252
-    std::string Filter;  // the class library's form, Windows-1252
-
-    bool Execute() override;
-    std::string FileName() const override { return fileName_; }
-    void SetFileName(std::string path) { fileName_ = std::move(path); }
-
-    // Sets up `dialog` as Execute shows it: title, filter, the folder and the
-    // name of the file chosen last.
-    void Prepare(QFileDialog& dialog) const;
+protected:
+    std::optional<std::string> Show() override;
 
 private:
     QWidget* parent_;
-    std::string fileName_;
+    QString name_;
 };
+
+// The file dialog `name` of a window: Qt's, or what the test's maker makes.
+std::unique_ptr<FileDialog> MakeFileDialog(QWidget* parent, const std::string& name);
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
 // upload, the lines each command sets, the commands that must wait while the
-// chip is programmed, and pastes into the text boxes.
+// chip is programmed, pastes into the text boxes, and an exception in a
+// handler.
 #include "kitwindowfixture.h"
 #include "platform/qt/textbox.h"
 #include "support/textinput.h"
@@ -17,17 +18,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "platform/qt/vclapp.h"
+#include "support/fakefiledialog.h"
 #include "support/withoutroot.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -120,11 +125,12 @@ TEST_F(KitWindow, ComMenuReopensAndClosingWritesThePort)
 TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
 {
     ports.Attach("COM2", std::make_shared<testsupport::Attiny85Sim>(clock));
+    testsupport::FakeFileDialogs dialogs;
     Start();
     const std::string path = (fs::current_path() / "blink.hex").string();
     std::ofstream(path, std::ios::binary) << Lines({HexRecord(0x0000, 0, Bytes(4, 1)), HexEnd()});
-    std::optional<QString> chosen = QString::fromStdString(path);
-    form->chooseHexFile = [&] { return chosen; };
+    testsupport::FakeFileDialog& dialog = dialogs.Of("OpenDialog1");
+    dialog.choice = path;
     Find<QTabBar>("TabControl1Tabs")->setCurrentIndex(1);
 
     Find<QPushButton>("Upload")->click();
@@ -140,7 +146,7 @@ TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
     // Cancelled: the dialog's pattern in the caption, nothing sent; the
     // unchecked "Ports" boxes set RTS and the break, and the end of the
     // upload clears them again, so PB0 and PB2 are 1 and the chip runs.
-    chosen.reset();
+    dialog.choice.clear();
     Find<QCheckBox>("CheckBoxDTR")->setChecked(true);
     Find<QCheckBox>("CheckBoxTXD")->setChecked(true);
     ports.Line("COM2")->ClearLog();
@@ -197,10 +203,11 @@ TEST_F(KitWindow, CommandsSetTheLinesInTheirOrder)
          then({{E::Rts, 0}, {E::Dtr, 0}, {E::Break, 0}, {E::Rts, 1}, {E::Break, 1}})},
         {"Reload, boxes unchecked", false, "Button7", then({{E::Rts, 0}, {E::Dtr, 0}, {E::Break, 0}})},
     };
+    // Every "Load Hex" dialog is cancelled.
+    testsupport::FakeFileDialogs dialogs;
     for (const auto& c : cases) {
         auto& com2 = ports.Attach("COM2");
         Start();
-        form->chooseHexFile = [] { return std::optional<QString>(); };
         Find<QCheckBox>("CheckBoxDTR")->setChecked(c.boxesChecked);
         Find<QCheckBox>("CheckBoxTXD")->setChecked(c.boxesChecked);
         com2.ClearLog();
@@ -267,14 +274,10 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
     auto chip2 = std::make_shared<testsupport::Attiny85Sim>(clock);
     ports.Attach("COM2", chip2);
     ports.Attach("COM3");
+    testsupport::FakeFileDialogs dialogs;
     Start();
     auto* tabs = Find<QTabBar>("TabControl1Tabs");
     tabs->setCurrentIndex(2);
-    int dialogs = 0;
-    form->chooseHexFile = [&] {
-        ++dialogs;
-        return std::optional<QString>();
-    };
 
     // All of these arrive while the first preset processes pending messages.
     const auto later = [&](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
@@ -302,7 +305,7 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
                                        {0xAC, 0xA4, 0xFE, 0xFE},
                                    }));
     EXPECT_EQ(Find<QLineEdit>("Edit4")->text(), "   ok");
-    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(dialogs.Of("OpenDialog1").runs, 0);
     EXPECT_EQ(form->PortNumber, 2);
     EXPECT_EQ(CheckedCom(), "COM2:");
     EXPECT_FALSE(ports.Line("COM3")->open);
@@ -366,4 +369,62 @@ TEST_F(KitWindow, EveryTextBoxPastesTextAndNothingFromAClipboardWithoutOwner)
         testsupport::PasteKeys(box);
         EXPECT_EQ(box->toPlainText(), b.editable ? "Altneuneu" : "Alt") << b.name;
     }
+}
+
+// A device whose driver fails while `failing` is set: every byte sent and
+// every line switched throws.
+class FailingDevice final : public testsupport::FakeDevice {
+public:
+    bool failing = false;
+    void OnByte(std::uint8_t, testsupport::DeviceLine&) override { Fail(); }
+    void OnLinesChanged(testsupport::DeviceLine&) override { Fail(); }
+
+private:
+    void Fail() const
+    {
+        if (failing) throw std::runtime_error("Ger\xE4t antwortet nicht");
+    }
+};
+
+TEST_F(KitWindow, AnExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
+{
+    auto device = std::make_shared<FailingDevice>();
+    ports.Attach("COM2", device);
+    Start();
+    std::vector<QString> shown;
+    const auto previous =
+        platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+            shown.push_back(text);
+            return platform::MsgResult::Ok;
+        });
+    struct Case {
+        const char* what;
+        int page;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a button", 0, [&] { Find<QPushButton>("Button3")->click(); }},
+        {"a menu item", 0, [&] { Find<QAction>("COM21")->trigger(); }},
+        {"a key typed in the terminal", 4, [&] { QTest::keyClick(Find<QPlainTextEdit>("MemoTextOut"), Qt::Key_A); }},
+        {"a timer's tick", 5,
+         [&] {
+             Find<QTimer>("Timer2")->setInterval(10);  // ticks soon
+             QTest::qWait(60);
+         }},
+    };
+    for (const Case& c : cases) {
+        ShowPage(c.page);
+        shown.clear();
+        device->failing = true;
+        c.act();
+        device->failing = false;
+        ASSERT_FALSE(shown.empty()) << c.what;
+        EXPECT_EQ(shown[0].toStdString(), "Gerät antwortet nicht") << c.what;
+        // The program goes on: the window is there and the same handler runs again.
+        EXPECT_TRUE(form->isVisible()) << c.what;
+        shown.clear();
+        c.act();
+        EXPECT_TRUE(shown.empty()) << c.what;
+    }
+    platform::SetMessageBoxResponder(previous);
 }

@@ -41,6 +41,9 @@ TEST_F(RunnerThread, AThousandStepsWithoutDelayRunToTheEnd)
     EXPECT_EQ(State().programCounter, 0);
     EXPECT_TRUE(runner->Suspended());
     EXPECT_TRUE(menu->AutoPopup);
+    // The end was reported once, on the main thread.
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(endedOffTheMainThread);
     // The last line stays marked.
     EXPECT_EQ(list.Selection(), (std::vector<std::int32_t>{999}));
     EXPECT_EQ(list.badIndexes, 0);
@@ -55,6 +58,7 @@ TEST_F(RunnerThread, EveryRunAfterTheFirstStartsAgainAtLineZero)
         ASSERT_TRUE(WaitFor([&] { return ShowsStart(); }));
     }
     EXPECT_EQ(output.lines, (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(ends, 3);
 }
 
 TEST_F(RunnerThread, StopAndStartHammeredWhileStepsAreHandedOverNeverLeaveItStuck)
@@ -146,7 +150,9 @@ TEST_F(RunnerThread, AnExceptionInAStepEndsTheRunShowsItsTextAndStartStillWorks)
         EXPECT_TRUE(runner->Suspended());
         EXPECT_TRUE(menu->AutoPopup);
         EXPECT_EQ(State().programCounter, 0);
+        EXPECT_EQ(ends, run);
     }
+    EXPECT_FALSE(endedOffTheMainThread);
     platform::SetMessageBoxResponder(nullptr);
     EXPECT_EQ(shown[0], QString("Zeile nicht lesbar"));
     EXPECT_EQ(State().numberRegister, 1);
@@ -163,6 +169,8 @@ TEST_F(RunnerThread, TerminateDuringALongSleepReturnsAndRunsNoMoreSteps)
     const std::int32_t pc = State().programCounter;
     QCoreApplication::processEvents();
     EXPECT_EQ(State().programCounter, pc);
+    // Ended from outside: no end of a run to report.
+    EXPECT_EQ(ends, 0);
 }
 
 // The whole window: a program that never ends, closed while it runs.

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 using testsupport::SimInterface;
@@ -158,6 +159,8 @@ TEST_F(Window, StartsOnTheInputOutputPageWithAnEmptyStatusBar)
     for (const char* name : {"Anal1", "Anal4", "AMAdvLed2", "AMAdvLed9", "Counterin", "Counterout", "RxSwitch1",
                              "RxSwitch8", "PIN", "Pout", "Panel10", "Panel3", "StatusBar1", "RxLabel1", "RxLabel2"})
         EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
+    // The meters A to D, in order, as the pages reach them.
+    EXPECT_EQ(form->Meters, (std::array<TDefAnal*, 4>{form->Anal1, form->Anal2, form->Anal3, form->Anal4}));
     EXPECT_EQ(form->findChild<TAMAdvLed*>("AMAdvLed2")->Tag, 128);
     EXPECT_EQ(form->findChild<TAMAdvLed*>("AMAdvLed9")->Tag, 1);
     EXPECT_EQ(form->findChild<TRxSwitch*>("RxSwitch1")->Tag, 1);

@@ -10,8 +10,11 @@
 #include "platform/core/commandline.h"
 #include "platform/core/keystate.h"
 #include "platform/qt/keyrecorder.h"
+#include "platform/qt/opendialog.h"
 #include "platform/qt/pagecontrol.h"
+#include "platform/qt/popupmenu.h"
 #include "platform/qt/vclapp.h"
+#include "support/fakefiledialog.h"
 #include "support/qtapp.h"
 #include "support/textinput.h"
 #include "support/withoutroot.h"
@@ -69,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        TProgramPage::ExecDialog() = [](QDialog& d) { return d.exec(); };
+        TProgramPage::ExecPrintDialog() = [](QPrintDialog& d) { return d.exec(); };
         platform::SetMessageBoxResponder(nullptr);
         platform::SetCommandLine(0, nullptr);
         form.reset();
@@ -107,22 +110,25 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    // The next file dialog is answered with `path`, or cancelled.
+    // The next file dialog is answered with `path`, or cancelled; what it
+    // showed is noted as Qt's dialog shows its settings.
     void AnswerFileDialog(std::optional<std::string> path)
     {
-        TProgramPage::ExecDialog() = [this, path](QDialog& d) {
-            lastDialog = d.objectName().toStdString();
-            auto& f = static_cast<QFileDialog&>(d);
-            filters = f.nameFilters();
-            ownDialog = f.testOption(QFileDialog::DontUseNativeDialog);
-            suffix = f.defaultSuffix();
-            mode = f.fileMode();
-            folder = f.directory().absolutePath();
-            offered = f.selectedFiles().value(0);
-            if (!path) return int(QDialog::Rejected);
-            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(*path));
-            return int(QDialog::Accepted);
-        };
+        for (const char* name : {"OpenDialog1", "SaveDialog1"}) {
+            testsupport::FakeFileDialog& dialog = dialogs.Of(name);
+            dialog.choice = path.value_or("");
+            dialog.onShow = [this, name](const testsupport::FakeFileDialog& shown) {
+                lastDialog = name;
+                QFileDialog f;
+                platform::PrepareFileDialog(f, shown);
+                filters = f.nameFilters();
+                ownDialog = f.testOption(QFileDialog::DontUseNativeDialog);
+                suffix = f.defaultSuffix();
+                mode = f.fileMode();
+                folder = f.directory().absolutePath();
+                offered = f.selectedFiles().value(0);
+            };
+        }
     }
     void Ok(int page2, int conditionPage = -1)
     {
@@ -132,6 +138,7 @@ protected:
         page->Button1Click();
     }
 
+    testsupport::FakeFileDialogs dialogs;
     bool ownDialog = false;
     std::filesystem::path dir;
     std::unique_ptr<TForm1> form;
@@ -167,8 +174,8 @@ TEST_F(ProgramPage, StartsWithTheEmptyProgramTheResetBoxesAndThePageRun)
     EXPECT_TRUE(page->CheckBox2->isChecked());
     EXPECT_EQ(page->Slider1->value(), 5);
     EXPECT_EQ(StepDelayMs(), 500);
-    EXPECT_EQ(page->OpenDialog1.initialDir, QCoreApplication::applicationDirPath());
-    EXPECT_EQ(page->SaveDialog1.initialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(page->OpenDialog1->InitialDir, QCoreApplication::applicationDirPath().toStdString());
+    EXPECT_EQ(page->SaveDialog1->InitialDir, QCoreApplication::applicationDirPath().toStdString());
     QStringList menu;
     for (QAction* a : page->PopupMenu1->actions()) menu << (a->isSeparator() ? QString("-") : a->text());
     EXPECT_EQ(menu.join('|'), QString::fromUtf8("Zeile Löschen|-|&Neu|-|Öffnen ...|Speichern ...|-|Drucken"));
@@ -734,8 +741,7 @@ TEST_F(ProgramPage, PrintingLaysOutTheListingWithTabsWrapsAndPageBreaks)
     page->ProgramList().SetItems(program);
     const std::string pdf = (dir / "liste.pdf").string();
     bool offeredRange = false, offeredSelection = true;
-    TProgramPage::ExecDialog() = [&](QDialog& d) {
-        auto& dialog = static_cast<QPrintDialog&>(d);
+    TProgramPage::ExecPrintDialog() = [&](QPrintDialog& dialog) {
         // The range is honoured, the selection and the current page are not.
         offeredRange = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
         offeredSelection = dialog.testOption(QAbstractPrintDialog::PrintSelection) ||
@@ -809,7 +815,7 @@ TEST_F(ProgramPage, PrintingHonoursThePageRangeTheCopiesTheirCollationAndTheOrde
 {
     auto print = [&](const std::string& name, int from, int to, int copies, bool collate, bool reverse) {
         const std::string pdf = (dir / name).string();
-        TProgramPage::ExecDialog() = [&](QDialog&) {
+        TProgramPage::ExecPrintDialog() = [&](QPrintDialog&) {
             QPrinter& printer = *page->Printer;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(pdf));

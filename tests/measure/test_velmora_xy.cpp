@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         WindowFixture::SetUp();
-        form->DefMenus->UseDialog(&dialog);
+        dialog = &dialogs_.Of("DefOpenDialog");
         dir_ = std::filesystem::temp_directory_path() / ("xywindow-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         previousResponder_ = SetMessageBoxResponder([this](const QString& text, const QString& caption, MsgButtons) {
@@ -99,7 +99,8 @@ protected:
     }
     static std::string F(double v) { return recorders::FormatF(v, SystemDecimalSeparator()); }
 
-    FakeDialog dialog;
+    testsupport::FakeFileDialogs dialogs_;
+    FakeDialog* dialog = nullptr;  // DefOpenDialog
     std::vector<std::string> boxes;
     std::filesystem::path dir_;
 
@@ -386,12 +387,12 @@ TEST_F(XYWindow, DefinitionMenusAreBoundToTheFourMeters)
 
     // A click loads on every meter, a double click on A and B only.
     for (int i = 0; i < 4; ++i) {
-        dialog.runs = 0;
+        dialog->runs = 0;
         QTest::mouseClick(const_cast<TDefAnal*>(meters[i]), Qt::LeftButton, {}, QPoint(50, 50));
-        EXPECT_EQ(dialog.runs, 1) << i;
-        dialog.runs = 0;
+        EXPECT_EQ(dialog->runs, 1) << i;
+        dialog->runs = 0;
         QTest::mouseDClick(const_cast<TDefAnal*>(meters[i]), Qt::LeftButton, {}, QPoint(50, 50));
-        EXPECT_EQ(dialog.runs > 0, i < 2) << i;
+        EXPECT_EQ(dialog->runs > 0, i < 2) << i;
     }
     EXPECT_TRUE(boxes.empty());  // a cancel before any file: nothing, no message
 }
@@ -400,7 +401,7 @@ TEST_F(XYWindow, LoadForMeterBSwitchesBothRecordersAxesAndRemoveTakesThemBack)
 {
     TDefDiagram& yt = *form->YTDiagram;
     form->YtPage->ytchannel->setCurrentIndex(1);  // "B-Eingang"
-    dialog.choice = Write("b.def", Sensor("Grad").Text());
+    dialog->choice = Write("b.def", Sensor("Grad").Text());
     form->DefMenus->MenuItem2->trigger();
 
     EXPECT_TRUE(form->Anal2->IsDef());
@@ -426,7 +427,7 @@ TEST_F(XYWindow, LoadForTheXAxisInputGivesTheDefinitionAxisAndRemoveTakesItBack)
     xy().ComboBoxXYX->setCurrentIndex(2);  // "C-Eingang"
     xy().ComboBoxXYYChange();
     const DefFile file = Sensor("Lux");
-    dialog.choice = Write("licht.def", file.Text());
+    dialog->choice = Write("licht.def", file.Text());
     form->DefMenus->MenuItem4->trigger();
 
     EXPECT_TRUE(form->Anal3->IsDef());
@@ -468,7 +469,7 @@ TEST_F(XYWindow, RightClickOnMeterDOpensItsMenuAndALeftClickLoads)
         EXPECT_FALSE(other->isVisible());
     form->DefMenus->DefPopup4->close();
 
-    dialog.choice = Write("d.def", Sensor("Pa").Text());
+    dialog->choice = Write("d.def", Sensor("Pa").Text());
     QTest::mouseClick(form->Anal4, Qt::LeftButton, {}, at);
     EXPECT_TRUE(form->Anal4->IsDef());
     EXPECT_EQ(defunit::Defs()[4].UnitText, "Pa");
@@ -476,7 +477,7 @@ TEST_F(XYWindow, RightClickOnMeterDOpensItsMenuAndALeftClickLoads)
 
 TEST_F(XYWindow, BadMarkPositionShowsTheConversionErrorAndChangesNothing)
 {
-    dialog.choice = Write("gut.def", Sensor("Grad").Text());
+    dialog->choice = Write("gut.def", Sensor("Grad").Text());
     form->DefMenus->MenuItem2->trigger();
     ASSERT_TRUE(form->Anal2->IsDef());
     const defunit::TSensorDef before = defunit::Defs()[2];
@@ -489,7 +490,7 @@ TEST_F(XYWindow, BadMarkPositionShowsTheConversionErrorAndChangesNothing)
         boxes.clear();
         DefFile bad = Sensor("Falsch");
         bad.marks = {Field19("0") + "0", Field19(mark) + "x"};
-        dialog.choice = Write("schlecht.def", bad.Text());
+        dialog->choice = Write("schlecht.def", bad.Text());
         QTest::mouseClick(form->Anal2, Qt::LeftButton, {}, QPoint(50, 50));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], "Velmora Davadiziru: '" + Field19(mark) + "' ist kein gültiger Gleitkommawert");
@@ -506,7 +507,7 @@ TEST_F(XYWindow, FifoOrDeviceChosenByMistakeIsRefusedAtOnce)
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, std::string("/dev/zero")}) {
         boxes.clear();
-        dialog.choice = path;
+        dialog->choice = path;
         form->DefMenus->Davadizirusdateiladen1->trigger();
         ASSERT_EQ(boxes.size(), 1u) << path;
         EXPECT_NE(boxes[0].find("kann nicht ge"), std::string::npos) << boxes[0];

@@ -37,13 +37,13 @@ TEST(OpenDialog, ShowsTheProgramsFilterTextOnceAndMatchesWithoutCase)
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    platform::TOpenDialog open;
+    platform::TFileDialog open(nullptr, "DefOpenDialog");
     open.Title = "Davadizirusdatei laden";
     open.Filter = "Davadizirusdateien (*.DEF)|*.def";
     open.SetFileName(dir.filePath("y.def").toStdString());
 
     QFileDialog dialog;
-    open.Prepare(dialog);
+    platform::PrepareFileDialog(dialog, open);
     auto* model = dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
     QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);

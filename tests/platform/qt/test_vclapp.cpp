@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 TEST(VclApp, EscapedExceptionIsShownCaptionedWithTheTitleAndTheProgramGoesOn)
 {
@@ -30,6 +32,46 @@ TEST(VclApp, EscapedExceptionIsShownCaptionedWithTheTitleAndTheProgramGoesOn)
     EXPECT_TRUE(after);
     EXPECT_EQ(shownText.toStdString(), "'1,5x' ist kein gültiger Gleitkommawert");
     EXPECT_EQ(shownCaption.toStdString(), "Velmora Davadiziru");
+}
+
+TEST(VclApp, ConnectedHandlersRunGuardedWithTheEventsArgumentsOrNone)
+{
+    testsupport::QtApp();
+    std::vector<QString> shown;
+    auto before = platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
+        shown.push_back(text);
+        return platform::MsgResult::Ok;
+    });
+    QObject sender;
+    QString named;
+    int withoutArguments = 0;
+    platform::Connect(&sender, &QObject::objectNameChanged, &sender, [&](const QString& name) {
+        named = name;
+        if (name == "kaputt") throw std::runtime_error("Name abgelehnt");
+    });
+    platform::Connect(&sender, &QObject::objectNameChanged, &sender, [&] { ++withoutArguments; });
+    std::function<void(int)> onChange;
+    int changedTo = 0;
+    platform::Connect(onChange, [&](int value) {
+        if (value < 0) throw std::runtime_error("Wert abgelehnt");
+        changedTo = value;
+    });
+    std::function<void(int)> onClick;
+    int clicks = 0;
+    platform::Connect(onClick, [&] { ++clicks; });
+
+    sender.setObjectName("kaputt");
+    sender.setObjectName("gut");
+    onChange(-1);
+    onChange(7);
+    onClick(3);
+    platform::SetMessageBoxResponder(before);
+    // Each exception shows its text, and the handlers go on running.
+    EXPECT_EQ(shown, (std::vector<QString>{"Name abgelehnt", "Wert abgelehnt"}));
+    EXPECT_EQ(named, "gut");
+    EXPECT_EQ(withoutArguments, 2);
+    EXPECT_EQ(changedTo, 7);
+    EXPECT_EQ(clicks, 1);
 }
 
 namespace {
