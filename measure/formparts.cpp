@@ -63,15 +63,6 @@ QSplitter* RecorderSplitter(QWidget* page, const char* name, QWidget* diagram, Q
     return splitter;
 }
 
-namespace {
-
-std::function<void()> Guard(std::function<void()> handler)
-{
-    return [handler = std::move(handler)] { platform::Guarded(handler); };
-}
-
-}  // namespace
-
 RecorderBar::RecorderBar(QWidget* page, const char* splitterName, QWidget* diagram, const char* barName, int height,
                          QObject* scope)
     : scope_(scope), bar_(Panel(nullptr, barName, 0, 0, kWidth, height))
@@ -92,7 +83,7 @@ TTrackBar* RecorderBar::StartSwitch(const char* name, const QRect& at, int tag, 
     s->setValue(1);
     s->Tag = tag;
     s->setGeometry(at);
-    QObject::connect(s, &TTrackBar::valueChanged, scope_, [h = Guard(std::move(onChange))](int) { h(); });
+    platform::Connect(s, &TTrackBar::valueChanged, scope_, std::move(onChange));
     return s;
 }
 
@@ -104,7 +95,7 @@ QComboBox* RecorderBar::DropDownList(const char* name, std::span<const char* con
     box->setEditable(false);
     for (const char* item : items) box->addItem(QString::fromUtf8(item));
     box->setGeometry(0, y, 0, 21);
-    QObject::connect(box, &QComboBox::activated, scope_, [h = Guard(std::move(onChoice))](int) { h(); });
+    platform::Connect(box, &QComboBox::activated, scope_, std::move(onChoice));
     return box;
 }
 
@@ -130,7 +121,7 @@ TColorBox* RecorderBar::ColourBox(const char* name, int y, int style, std::funct
     box->setObjectName(name);
     box->setGeometry(0, y, 0, 21);
     box->SetSelected(platform::clNavy);
-    box->OnChange = WhileAlive<TColorBox*>(scope_, Guard(std::move(onChange)));
+    platform::Connect(box->OnChange, WhileAlive<TColorBox*>(scope_, std::move(onChange)));
     return box;
 }
 
@@ -154,8 +145,8 @@ CopyMenu RecorderCopyMenu(TDefDiagram* diagram, const char* menuName, const char
     m.Picture->setObjectName(pictureName);
     m.Text = m.Menu->addAction(QString::fromUtf8("Kopieren als Text"));
     m.Text->setObjectName(textName);
-    QObject::connect(m.Picture, &QAction::triggered, scope, Guard(std::move(onPicture)));
-    QObject::connect(m.Text, &QAction::triggered, scope, Guard(std::move(onText)));
+    platform::Connect(m.Picture, &QAction::triggered, scope, std::move(onPicture));
+    platform::Connect(m.Text, &QAction::triggered, scope, std::move(onText));
     diagram->SetPopupMenu(m.Menu);
     return m;
 }
@@ -165,7 +156,7 @@ QTimer* RecorderTimer(QObject* scope, const char* name, std::function<void()> on
     auto* timer = new QTimer(scope);
     timer->setObjectName(name);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, scope, Guard(std::move(onTick)));
+    platform::Connect(timer, &QTimer::timeout, scope, std::move(onTick));
     return timer;
 }
 

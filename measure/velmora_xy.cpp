@@ -147,12 +147,11 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
         *item.action = xypop->addAction(QString::fromUtf8(item.caption));
         (*item.action)->setObjectName(item.name);
         const auto handler = item.handler;
-        QObject::connect(*item.action, &QAction::triggered, scope_.get(),
-                         [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        platform::Connect(*item.action, &QAction::triggered, scope_.get(), [this, handler] { (this->*handler)(); });
     }
     xycolor->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(xycolor, &QWidget::customContextMenuRequested, scope_.get(),
-                     [this](const QPoint& at) { xypop->popup(xycolor->mapToGlobal(at)); });
+    platform::Connect(xycolor, &QWidget::customContextMenuRequested, scope_.get(),
+                      [this](const QPoint& at) { xypop->popup(xycolor->mapToGlobal(at)); });
 
     // On from start-up to shut-down, on every page; only its interval changes.
     xytimer = RecorderTimer(scope_.get(), "xytimer", [this] { xytimerTimer(); });
