@@ -62,8 +62,9 @@ private:
     std::atomic<bool> stepDone_{false};
     std::int32_t delayMs_ = 0;  // the step delay as the last step found it
     // The worker rings the main thread through an event counter that the
-    // main thread's event loop watches; the step itself is the flag above,
-    // so everything the two threads share is under the one mutex.
+    // main thread's event loop watches; the step itself is the flags above.
+    // They are written under the one mutex; the worker may also look at
+    // stepDone_ without it while it spins, hence the atomic.
     platform::UniqueFd bell_;
     std::unique_ptr<QSocketNotifier> bellNotifier_;
     std::thread worker_;
