@@ -424,15 +424,19 @@ VelmHard::Taken VelmHard::Confirm(const std::string& caption)
     return {yes, yes};
 }
 
-void VelmHard::UsbSetup(std::uint8_t a, std::uint8_t b)
+void VelmHard::UsbSetup(std::uint8_t a, std::uint8_t b) { UsbSetupTaken(a, b); }
+
+bool VelmHard::UsbSetupTaken(std::uint8_t a, std::uint8_t b)
 {
     BusyWaitMs(10);
     auto device = usb_.Open(state.usbDevicePath);
-    if (!device) return;
+    if (!device) return false;
     platform::VavuvEvaOut out{};
-    if (!device->Request(platform::kVavuvEvaSetupCode, {0x17, a, b, 0}, out)) state.hardwareType = hwNone;
+    const bool through = device->Request(platform::kVavuvEvaSetupCode, {0x17, a, b, 0}, out);
+    if (!through) state.hardwareType = hwNone;
     device.reset();
     BusyWaitMs(10);
+    return through;
 }
 
 void VelmHard::InitUsbDevice()
@@ -468,8 +472,8 @@ bool VelmHard::SelectUsbDevice(std::int32_t n)
     const std::int32_t previousType = state.hardwareType;
     state.usbDevicePath = path;
     state.hardwareType = hwVavuvEvaUsb;
-    InitUsbDevice();
-    if (state.hardwareType == hwVavuvEvaUsb) return true;
+    // The device's start-up; it may have gone while the user was asked.
+    if (UsbSetupTaken(0x34, 0x80)) return true;
     state.usbDevicePath = previousPath;
     state.hardwareType = previousType;
     return false;

@@ -157,6 +157,8 @@ private:
     std::int32_t HygroAnalogIn(std::int32_t channel);
     bool HygroPresenceCheck();
     Taken Confirm(const std::string& caption);
+    // UsbSetup; true only when the request went through.
+    bool UsbSetupTaken(std::uint8_t a, std::uint8_t b);
     bool RunProbe(const ProbeRow& probe, std::int32_t n);
     bool TakeDevice(std::int32_t type, const std::string& caption, bool rtsOn);
 

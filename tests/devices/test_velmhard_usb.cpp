@@ -177,7 +177,7 @@ TEST_F(Usb, AChoiceThatFailsLeavesTheDeviceInUse)
 {
     // Device 3's path is the current one in every row, in simulation too.
     enum class InUse { Simulation, Usb3, SiosOnCom3 };
-    enum class Choice { Gone, Declined, SetupFails, Taken };
+    enum class Choice { Gone, GoneWhileAsked, Declined, SetupFails, Taken };
     struct Case {
         InUse inUse;
         Choice choice;  // of device 1
@@ -187,14 +187,17 @@ TEST_F(Usb, AChoiceThatFailsLeavesTheDeviceInUse)
     };
     const Case cases[] = {
         {InUse::Simulation, Choice::Gone, hwNone, "3", ""},
+        {InUse::Simulation, Choice::GoneWhileAsked, hwNone, "3", ""},
         {InUse::Simulation, Choice::Declined, hwNone, "3", ""},
         {InUse::Simulation, Choice::SetupFails, hwNone, "3", ""},
         {InUse::Simulation, Choice::Taken, hwVavuvEvaUsb, "1", "USB#1"},
         {InUse::Usb3, Choice::Gone, hwVavuvEvaUsb, "3", "USB#3"},
+        {InUse::Usb3, Choice::GoneWhileAsked, hwVavuvEvaUsb, "3", "USB#3"},
         {InUse::Usb3, Choice::Declined, hwVavuvEvaUsb, "3", "USB#3"},
         {InUse::Usb3, Choice::SetupFails, hwVavuvEvaUsb, "3", "USB#3"},
         {InUse::Usb3, Choice::Taken, hwVavuvEvaUsb, "1", "USB#1"},
         {InUse::SiosOnCom3, Choice::Gone, hwSios, "3", "COM3"},
+        {InUse::SiosOnCom3, Choice::GoneWhileAsked, hwSios, "3", "COM3"},
         {InUse::SiosOnCom3, Choice::Declined, hwSios, "3", "COM3"},
         {InUse::SiosOnCom3, Choice::SetupFails, hwSios, "3", "COM3"},
         // The serial port stays open but takes nothing more.
@@ -210,8 +213,10 @@ TEST_F(Usb, AChoiceThatFailsLeavesTheDeviceInUse)
         usb.present = {1, 3};
         if (c.choice == Choice::Gone) usb.present.erase(1);
         usb.failSetup = c.choice == Choice::SetupFails;
-        confirmation.ctrl = c.choice == Choice::Declined;
-        confirmation.otherwise = false;
+        confirmation.ctrl = c.choice == Choice::Declined || c.choice == Choice::GoneWhileAsked;
+        confirmation.otherwise = c.choice == Choice::GoneWhileAsked;
+        confirmation.whileAsked = nullptr;
+        if (c.choice == Choice::GoneWhileAsked) confirmation.whileAsked = [this] { usb.present.erase(1); };
 
         EXPECT_EQ(SelectUsbDevice(1), c.choice == Choice::Taken);
         usb.failSetup = false;

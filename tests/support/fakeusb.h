@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,12 +90,15 @@ public:
     bool otherwise = true;
     std::vector<std::string> captions;  // of every question asked
     std::vector<std::string> texts;
+    // What happens while the question is open (a device unplugged, say).
+    std::function<void()> whileAsked;
 
     bool CtrlHeld() override { return ctrl; }
     bool AskYesNo(const std::string& text, const std::string& caption) override
     {
         texts.push_back(text);
         captions.push_back(caption);
+        if (whileAsked) whileAsked();
         if (answers.empty()) return otherwise;
         const bool a = answers.front();
         answers.pop_front();
