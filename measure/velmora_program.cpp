@@ -308,9 +308,9 @@ std::string ListBoxProgram::Item(std::int32_t index) const
 void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 {
     if (index < 0 || index >= Count()) return;
+    if (selected) return Select(index);
     PaceRepaint();
-    if (selected) Select(index);
-    else list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
+    list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
 }
 
 void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { model_->Insert(index, text); }

@@ -82,8 +82,8 @@ public:
 
 private:
     // A run without step delay marks a new line thousands of times a second:
-    // the list shows the marking at most every kPaintPauseMs, so that painting
-    // does not hold the run up. The first change after a pause paints at once.
+    // the list paints the marking at most every kPaintPauseMs, so that
+    // painting does not hold the run up; a mark waits that long at the most.
     static constexpr int kPaintPauseMs = 20;
     void PaceRepaint();
 
