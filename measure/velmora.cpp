@@ -322,9 +322,7 @@ void TForm1::dragEnterEvent(QDragEnterEvent* e)
 
 void TForm1::dropEvent(QDropEvent* e)
 {
-    QStringList paths;
-    for (const QUrl& url : e->mimeData()->urls())
-        if (url.isLocalFile()) paths << url.toLocalFile();
+    const std::vector<std::string> paths = platform::DroppedFilePaths(*e->mimeData());
     e->acceptProposedAction();
     platform::Guarded([&] { Program->DropFiles(paths); });
 }

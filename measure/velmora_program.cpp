@@ -808,7 +808,7 @@ void TProgramPage::Drucken1Click()
     PrintListing(*Printer, list_->Items());
 }
 
-void TProgramPage::DropFiles(const QStringList& paths)
+void TProgramPage::DropFiles(const std::vector<std::string>& paths)
 {
-    for (const QString& path : paths) LoadProgramFile(path.toStdString());
+    for (const std::string& path : paths) LoadProgramFile(path);
 }

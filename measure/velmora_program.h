@@ -166,7 +166,7 @@ public:
     void Neu1Click();
     void Drucken1Click();
     // Files dropped on the window, in order.
-    void DropFiles(const QStringList& paths);
+    void DropFiles(const std::vector<std::string>& paths);
 
     // The program-file reader: true when the file was accepted and loaded.
     bool LoadProgramFile(const std::string& path);

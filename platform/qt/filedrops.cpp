@@ -1,5 +1,6 @@
 #include "filedrops.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QMimeData>
@@ -49,6 +50,15 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> DroppedFilePaths(const QMimeData& data)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    return paths;
+}
 
 void AcceptDroppedFiles(QWidget* window)
 {

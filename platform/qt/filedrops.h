@@ -5,6 +5,10 @@
 // dragged into a text box, stays with the control under the mouse.
 #pragma once
 
+#include <string>
+#include <vector>
+
+class QMimeData;
 class QWidget;
 
 namespace platform {
@@ -12,5 +16,10 @@ namespace platform {
 // Marks `window` as taking drops and passes drags of files over any of its
 // controls on to it; for as long as the window lives.
 void AcceptDroppedFiles(QWidget* window);
+
+// The local files that `data` names, as the bytes of their paths: a URL
+// carries a name that is no UTF-8 percent-encoded, and only its bytes find
+// the file again.
+std::vector<std::string> DroppedFilePaths(const QMimeData& data);
 
 }  // namespace platform

@@ -430,7 +430,7 @@ TEST_F(ProgramPage, ThreeDroppedFilesAreTriedInOrder)
 
     // Each accepted file replaces the program: the last one stays.
     const std::string second = Write("vier.vlx", "[Te\nPROGRAMM\n SignalTon\nENDE.");
-    page->DropFiles({QString::fromStdString(first), QString::fromStdString(second)});
+    page->DropFiles({first, second});
     EXPECT_EQ(Items(), (V{"PROGRAMM", " SignalTon", "ENDE."}));
     EXPECT_EQ(Title(), "VelmoraDavadiziru - " + second);
 }
@@ -507,6 +507,17 @@ TEST_F(ProgramPage, ACommandLineFileNameThatIsNoTextIsLoadedByItsBytes)
     EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet6);
     EXPECT_TRUE(form->windowTitle().startsWith("VelmoraDavadiziru - "));
+    EXPECT_TRUE(form->windowTitle().endsWith("-latin.vlx")) << Title();
+}
+
+// The desktop hands such a name over percent-encoded in the file's URL.
+TEST_F(ProgramPage, ADroppedFileWhoseNameIsNoTextIsLoadedByItsBytes)
+{
+    const std::string file = Write("\xFF\xFE-latin.vlx", kProgram);
+    QMimeData files;
+    files.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(file).toPercentEncoding("/"))});
+    ASSERT_TRUE(testsupport::DragAndDrop(page->Memo1, files));
+    EXPECT_EQ(Items(), (V{"PROGRAMM", " Zahl + 1", "ENDE."}));
     EXPECT_TRUE(form->windowTitle().endsWith("-latin.vlx")) << Title();
 }
 
