@@ -408,8 +408,13 @@ TEST_F(KitWindow, AnExceptionInAHandlerShowsItsTextAndTheProgramGoesOn)
         {"a key typed in the terminal", 4, [&] { QTest::keyClick(Find<QPlainTextEdit>("MemoTextOut"), Qt::Key_A); }},
         {"a timer's tick", 5,
          [&] {
-             Find<QTimer>("Timer2")->setInterval(10);  // ticks soon
-             QTest::qWait(60);
+             // The next tick, however long a loaded machine takes to it.
+             QTimer* timer = Find<QTimer>("Timer2");
+             timer->setInterval(10);
+             bool ticked = false;
+             const auto seen = QObject::connect(timer, &QTimer::timeout, [&] { ticked = true; });
+             EXPECT_TRUE(QTest::qWaitFor([&] { return ticked; }, 30000));
+             QObject::disconnect(seen);
          }},
     };
     for (const Case& c : cases) {
