@@ -189,11 +189,23 @@ WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, L
     if (exists && !S_ISLNK(st.st_mode) && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return WriteError::NotCreated;
 
+    // A replacement would cut a file's other names off: write it in place.
+    if (regular && st.st_nlink > 1) return WriteInPlace(target, bytes);
+
     std::string temp;
     UniqueFd fd = CreateTemporaryBeside(target, temp);
     if (!fd) {
         if (regular && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
         return WriteError::NotCreated;
+    }
+    // The replacement keeps the file's owner and group; where the writer may
+    // not give it them, the file is written in place, as a plain write keeps them.
+    struct stat made {};
+    if (regular && fstat(fd.get(), &made) == 0 && (made.st_uid != st.st_uid || made.st_gid != st.st_gid) &&
+        fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+        fd.reset();
+        unlink(temp.c_str());
+        return WriteInPlace(target, bytes);
     }
     bool ok = !regular || fchmod(fd.get(), st.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;

@@ -45,10 +45,11 @@ enum class Links { Replace, WriteThrough };
 
 // Writes `bytes` to a new file in the folder of `path` and renames it over
 // `path`, so a failure leaves the old file as it was. The new file has the
-// old file's mode, or the mode a file created there directly gets. A file
-// its user may not write is not replaced. In a folder that takes no new file
-// an existing file is written in place, as a plain write would; a failure
-// then leaves it cut short.
+// old file's mode, owner and group, or the mode a file created there directly
+// gets. A file its user may not write is not replaced. In a folder that takes
+// no new file, for a file with further hard links, and where the writer may
+// not give the new file the old one's owner or group, an existing file is
+// written in place, as a plain write would; a failure then leaves it cut short.
 WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, Links links);
 
 }  // namespace platform

@@ -289,4 +289,43 @@ TEST_F(SafeFile, WritingKeepsWhatAPlainWriteKeeps)
     }
 }
 
+// A replacement would hand another user's file to the writer, or cut its
+// other names off; such files are written in place.
+TEST_F(SafeFile, AFileOfAnotherOwnerOrWithFurtherNamesKeepsThemAndItsInode)
+{
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    const std::string now = "PROGRAMM\r\nENDE.\r\n";
+    const auto statOf = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(lstat(p.c_str(), &st), 0);
+        return st;
+    };
+
+    const fs::path linked = dir / "p.vlx";
+    const fs::path otherName = dir / "auch.vlx";
+    std::ofstream(linked, std::ios::binary) << "old";
+    ASSERT_EQ(chmod(linked.c_str(), 0666), 0);
+    fs::create_hard_link(linked, otherName);
+    const ino_t linkedInode = statOf(linked).st_ino;
+
+    // Made by the user running the tests; under root, written by nobody.
+    const fs::path foreign = dir / "fremd.vlx";
+    std::ofstream(foreign, std::ios::binary) << "old";
+    ASSERT_EQ(chmod(foreign.c_str(), 0666), 0);
+    const struct stat foreignBefore = statOf(foreign);
+    {
+        testsupport::WithoutRoot user;
+        EXPECT_EQ(platform::WriteFileReplacing(linked.string(), now, Links::WriteThrough), WriteError::None);
+        EXPECT_EQ(platform::WriteFileReplacing(foreign.string(), now, Links::WriteThrough), WriteError::None);
+    }
+    EXPECT_EQ(Contents(otherName.string()), now);
+    EXPECT_EQ(statOf(linked).st_ino, linkedInode);
+    EXPECT_EQ(statOf(linked).st_nlink, 2u);
+    EXPECT_EQ(Contents(foreign.string()), now);
+    EXPECT_EQ(statOf(foreign).st_uid, foreignBefore.st_uid);
+    EXPECT_EQ(statOf(foreign).st_gid, foreignBefore.st_gid);
+    EXPECT_EQ(statOf(foreign).st_mode & 07777, 0666u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
 }  // namespace
