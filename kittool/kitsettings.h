@@ -17,13 +17,14 @@ std::int32_t ReadPortNumber(const std::string& file = kSettingsFile);
 
 enum class WriteResult {
     Written,
-    CannotCreate,  // nothing written: the file is write-protected, a folder
-                   // has its name, or the folder takes no file
+    CannotCreate,  // nothing written: the file is write-protected, a folder,
+                   // FIFO, socket or device has its name, or the folder takes
+                   // no file
     IoError,       // the file could be made but not written whole
 };
 // Replaces the file with "COM" + the number and CR LF, through a temporary
 // file and a rename: a link in its place is replaced, never written through.
-// On failure the old file stays as it was, except where the folder takes no
+// On failure the old file stays as it was, also where the folder takes no
 // new file and the old one is written in place.
 WriteResult WritePortNumber(std::int32_t portNumber, const std::string& file = kSettingsFile);
 

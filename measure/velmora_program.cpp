@@ -781,7 +781,8 @@ void TProgramPage::Speichern1Click()
 {
     if (!ChooseProgramFile(*SaveDialog1)) return;
     const QString path = platform::PathText(SaveDialog1->FileName());
-    // The old file stays as it was and the caption keeps naming it.
+    // A save that fails leaves the chosen file as it was and the caption as
+    // it stood.
     if (!programfile::WriteProgramFile(SaveDialog1->FileName(), list_->Items())) {
         platform::AppMessageBox(U("Das Programm konnte nicht in die Datei „%1“ gespeichert werden.").arg(path),
                                 platform::ApplicationTitle(), platform::MsgButtons::Ok, platform::MsgIcon::Error);

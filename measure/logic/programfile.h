@@ -30,8 +30,9 @@ std::optional<std::vector<std::string>> ReadProgramFile(const std::string& path)
 // Writes `items` to `path` through a temporary file and a rename, keeping
 // the old file's mode; a link at `path` is kept and the file it names
 // written. False when it fails, and the file is then as it was; a file its
-// user may not write is left alone. Where the folder takes no new file the
-// file is written in place, and a failure there leaves it cut short.
+// user may not write, and a FIFO, socket or device in its place, are left
+// alone. Where the folder takes no new file the file is written in place,
+// and a failure there leaves it as it was too.
 bool WriteProgramFile(const std::string& path, const std::vector<std::string>& items);
 
 }  // namespace programfile

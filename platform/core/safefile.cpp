@@ -33,17 +33,6 @@ std::string FolderPrefix(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
 // Opens a regular file for reading; nothing, with the error in `result`,
 // for anything else.
 UniqueFd OpenRegular(const std::string& path, FileRead& result, struct stat& st)
@@ -115,14 +104,87 @@ UniqueFd CreateTemporaryBeside(const std::string& path, std::string& name)
     return UniqueFd();
 }
 
-// A plain writer's way: empties the file and writes it anew.
+int ReserveWithTheFileSystem(int fd, off_t length)
+{
+    int r;
+    do r = fallocate(fd, 0, 0, length);
+    while (r != 0 && errno == EINTR);
+    return r == 0 ? 0 : errno;
+}
+
+std::atomic<SpaceReservation> reservation{ReserveWithTheFileSystem};
+
+// Room that is certainly missing; any other refusal of a reservation only
+// says that this file system cannot make one.
+bool NoRoom(int e)
+{
+    return e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO;
+}
+
+// The largest old content an in-place write keeps aside to put back; no
+// program or settings file comes near it.
+constexpr std::size_t kMaxKeptBytes = 16u << 20;
+
+// Writes `bytes` from the start of the file.
+bool WriteAll(int fd, std::string_view bytes)
+{
+    off_t at = 0;
+    while (!bytes.empty()) {
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+        at += n;
+    }
+    return true;
+}
+
+bool SizeIs(int fd, off_t length)
+{
+    struct stat st {};
+    return fstat(fd, &st) == 0 && st.st_size == length;
+}
+
+// The old content of the file just opened, when it can be read whole.
+std::optional<std::string> KeepAside(int fd, off_t size)
+{
+    if (size < 0 || std::size_t(size) > kMaxKeptBytes) return std::nullopt;
+    std::string bytes(std::size_t(size), '\0');
+    std::size_t have = 0;
+    if (!ReadInto(fd, bytes, have) || have != bytes.size()) return std::nullopt;
+    return bytes;
+}
+
+// A plain writer's way, without its risk: the file keeps its inode, owner,
+// group and other names, and no byte of it changes until the room for the
+// new content is reserved, or the old content is kept aside to be put back
+// when the write fails. Where neither can be had, the file is not touched.
 WriteError WriteInPlace(const std::string& path, std::string_view bytes)
 {
-    UniqueFd fd(open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    // O_NONBLOCK: a FIFO put in the file's place must not hold the open.
+    constexpr int kFlags = O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    UniqueFd fd(open(path.c_str(), O_RDWR | kFlags));
+    if (!fd && errno == EACCES) fd.reset(open(path.c_str(), O_WRONLY | kFlags));
     if (!fd) return WriteError::NotCreated;
-    bool ok = WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
-    ok = fd.Close() == 0 && ok;
-    return ok ? WriteError::None : WriteError::Failed;
+    struct stat st {};
+    if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return WriteError::NotCreated;
+    const off_t oldSize = st.st_size;
+    const off_t newSize = off_t(bytes.size());
+
+    const std::optional<std::string> old = KeepAside(fd.get(), oldSize);
+    const int refused = newSize > 0 ? reservation.load()(fd.get(), newSize) : 0;
+    if (NoRoom(refused)) {
+        // A reservation that got part of the way may have grown the file.
+        if (!SizeIs(fd.get(), oldSize)) static_cast<void>(ftruncate(fd.get(), oldSize));
+        return WriteError::Failed;
+    }
+    if (refused != 0 && !old) return WriteError::NotCreated;
+
+    if (WriteAll(fd.get(), bytes) && (SizeIs(fd.get(), newSize) || ftruncate(fd.get(), newSize) == 0) &&
+        fsync(fd.get()) == 0)
+        return WriteError::None;
+    if (old && WriteAll(fd.get(), *old) && ftruncate(fd.get(), oldSize) == 0) static_cast<void>(fsync(fd.get()));
+    return WriteError::Failed;
 }
 
 }  // namespace
@@ -182,7 +244,9 @@ WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, L
     struct stat st {};
     const bool exists = lstat(target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) return WriteError::NotCreated;
-    if (exists && S_ISDIR(st.st_mode)) return WriteError::NotCreated;
+    // A folder, a FIFO, a socket or a device in the file's place is never
+    // the file: neither written into nor renamed over.
+    if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return WriteError::NotCreated;
     const bool regular = exists && S_ISREG(st.st_mode);
     // The rename would pass over the file's own write protection. The
     // effective ids decide, as they do for an open.
@@ -213,6 +277,11 @@ WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, L
     if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
     return ok ? WriteError::None : WriteError::Failed;
+}
+
+SpaceReservation SetSpaceReservation(SpaceReservation reserve)
+{
+    return reservation.exchange(reserve ? reserve : ReserveWithTheFileSystem);
 }
 
 }  // namespace platform

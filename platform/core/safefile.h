@@ -1,12 +1,12 @@
 // Reading and writing the files users bring and keep: a reader takes only a
 // regular file no larger than the largest real file of its kind, and a
-// writer leaves no half-written file in place of the old one where the
-// folder lets it make a new one.
+// writer that fails leaves the old file as it was.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -34,9 +34,11 @@ FileRead ReadRegularFileStart(const std::string& path, std::size_t count);
 
 enum class WriteError {
     None,
-    NotCreated,  // nothing was written: the file may not be written, a folder
-                 // has its name, or its folder cannot be reached
-    Failed,      // the bytes could not be written whole
+    NotCreated,  // nothing was written: the file may not be written, a folder,
+                 // FIFO, socket or device has its name, or its folder cannot
+                 // be reached
+    Failed,      // the bytes could not be written whole (a full disk, a
+                 // quota, an input/output error); the old file is as it was
 };
 
 // What a link in the file's place gets: replaced by the new file, or the
@@ -49,7 +51,17 @@ enum class Links { Replace, WriteThrough };
 // gets. A file its user may not write is not replaced. In a folder that takes
 // no new file, for a file with further hard links, and where the writer may
 // not give the new file the old one's owner or group, an existing file is
-// written in place, as a plain write would; a failure then leaves it cut short.
+// written in place, as a plain write would, but only once the room for the
+// new bytes is reserved or the old ones are kept to be put back; where
+// neither can be had (a file system without reservations and a file the
+// writer may not read, or one over 16 MiB), it is NotCreated.
 WriteError WriteFileReplacing(const std::string& path, std::string_view bytes, Links links);
+
+// How an in-place write reserves the room for the first `length` bytes of
+// the open file `fd`: 0, or the errno value (ENOSPC, EDQUOT, EFBIG: no room;
+// EOPNOTSUPP: the file system reserves nothing). Installs `reserve`, nullptr
+// the file system's own; returns the one installed before.
+using SpaceReservation = int (*)(int fd, off_t length);
+SpaceReservation SetSpaceReservation(SpaceReservation reserve);
 
 }  // namespace platform

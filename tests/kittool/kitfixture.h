@@ -6,18 +6,16 @@
 #include "kittool/kitisp.h"
 #include "support/attiny85sim.h"
 #include "support/fakeport.h"
+#include "support/filesizelimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 namespace kittest {
 
@@ -55,32 +53,6 @@ inline std::string Lines(const std::vector<std::string>& lines)
     for (const auto& l : lines) out += l + "\r\n";
     return out;
 }
-
-// While it lives, no file of this process may grow beyond `bytes`: a write
-// past that fails as on a full disk (EFBIG, its signal ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = old_;
-        tiny.rlim_cur = bytes;
-        ok = setrlimit(RLIMIT_FSIZE, &tiny) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool ok = false;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // The lines of a text whose lines are separated by '\n'.
 inline std::vector<std::string> SplitLines(const std::string& text)

@@ -85,6 +85,11 @@ TEST_F(KitFiles, SettingsAreWrittenThroughARenameNeverThroughALink)
     fs::create_directory(ini);
     EXPECT_EQ(kitsettings::WritePortNumber(3, ini), kitsettings::WriteResult::CannotCreate);
     EXPECT_TRUE(fs::is_directory(ini));
+    // Nor a FIFO: it is neither written into nor replaced.
+    fs::remove(ini);
+    ASSERT_EQ(mkfifo(ini.c_str(), 0666), 0);
+    EXPECT_EQ(kitsettings::WritePortNumber(3, ini), kitsettings::WriteResult::CannotCreate);
+    EXPECT_TRUE(fs::is_fifo(ini));
 }
 
 TEST_F(KitFiles, AWriteThatFailsIsAnInputOutputError)
@@ -93,7 +98,7 @@ TEST_F(KitFiles, AWriteThatFailsIsAnInputOutputError)
     std::ofstream(ini, std::ios::binary) << "COM4\r\n";
     kitsettings::WriteResult result;
     {
-        kittest::FileSizeLimit limit(2);  // the write itself fails
+        testsupport::FileSizeLimit limit(2);  // the write itself fails
         ASSERT_TRUE(limit.ok);
         result = kitsettings::WritePortNumber(9, ini);
     }

@@ -231,7 +231,7 @@ TEST_F(KitWindow, ASettingsFileThatCannotBeWrittenIsReported)
     ports.Attach("COM2");
     Start();
     {
-        kittest::FileSizeLimit limit(2);  // the line cannot be written whole
+        testsupport::FileSizeLimit limit(2);  // the line cannot be written whole
         ASSERT_TRUE(limit.ok);
         Find<QAction>("beenden1")->trigger();
     }

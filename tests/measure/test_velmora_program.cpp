@@ -15,6 +15,7 @@
 #include "platform/qt/popupmenu.h"
 #include "platform/qt/vclapp.h"
 #include "support/fakefiledialog.h"
+#include "support/filesizelimit.h"
 #include "support/qtapp.h"
 #include "support/textinput.h"
 #include "support/withoutroot.h"
@@ -47,6 +48,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
@@ -379,17 +381,30 @@ TEST_F(ProgramPage, ASaveThatFailsKeepsTheOldFileShowsAMessageAndKeepsTheCaption
         const char* what;
         mode_t fileMode;
         mode_t folderMode;
+        bool fullDisk;    // the new file does not fit: the write fails half-way
+        bool secondName;  // a further hard link: the file is written in place
     };
-    // The user is one that file rights bind; the folder belongs to another.
+    // The user is one that file rights bind; the folder belongs to another,
+    // the file to the user, so that a new file can take its owner and group.
     const Case cases[] = {
-        {"a folder the user cannot enter", 0644, 0},
-        {"a read-only file in a folder the user may write", 0444, 0777},
+        {"a folder the user cannot enter", 0644, 0, false, false},
+        {"a read-only file in a folder the user may write", 0444, 0777, false, false},
+        {"a full disk, through a temporary file", 0666, 0777, true, false},
+        {"a full disk, a file with a second name", 0666, 0777, true, true},
     };
+    V large{"PROGRAMM"};
+    for (int i = 0; i < 4000; ++i) large.push_back(" \tAusgang 0 = O");
+    large.push_back("ENDE.");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string old = Write("alt.vlx", kProgram);
+        const auto secondName = dir / "auch.vlx";
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(old.c_str(), 65534, -1), 0);
+        }
+        if (c.secondName) std::filesystem::create_hard_link(old, secondName);
         ASSERT_TRUE(page->LoadProgramFile(old));
-        page->ProgramList().SetItems({"PROGRAMM", "ENDE."});
+        page->ProgramList().SetItems(c.fullDisk ? large : V{"PROGRAMM", "ENDE."});
         std::vector<QString> shown;
         platform::SetMessageBoxResponder([&](const QString& text, const QString&, platform::MsgButtons) {
             shown.push_back(text);
@@ -400,6 +415,8 @@ TEST_F(ProgramPage, ASaveThatFailsKeepsTheOldFileShowsAMessageAndKeepsTheCaption
         AnswerFileDialog(old);
         {
             testsupport::WithoutRoot user;
+            std::optional<testsupport::FileSizeLimit> limit;
+            if (c.fullDisk) limit.emplace(kProgram.size() + 1000);
             page->Speichern1->trigger();
         }
         ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
@@ -408,7 +425,10 @@ TEST_F(ProgramPage, ASaveThatFailsKeepsTheOldFileShowsAMessageAndKeepsTheCaption
                                 .arg(QString::fromStdString(old)));
         EXPECT_EQ(Bytes(old), kProgram);
         EXPECT_EQ(Title(), "VelmoraDavadiziru - " + old);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+                  c.secondName ? 2 : 1);
         std::filesystem::remove(old);
+        std::filesystem::remove(secondName);
     }
 }
 

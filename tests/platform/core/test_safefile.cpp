@@ -1,5 +1,6 @@
 #include "platform/core/safefile.h"
 
+#include "support/filesizelimit.h"
 #include "support/withoutroot.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -326,6 +329,140 @@ TEST_F(SafeFile, AFileOfAnotherOwnerOrWithFurtherNamesKeepsThemAndItsInode)
     EXPECT_EQ(statOf(foreign).st_gid, foreignBefore.st_gid);
     EXPECT_EQ(statOf(foreign).st_mode & 07777, 0666u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
+// A write that fails half-way, as on a full disk, costs the old file
+// nothing on any path: neither its bytes nor its mode, owner or inode, and
+// no temporary file is left. Run as a user that file rights bind.
+TEST_F(SafeFile, AWriteThatFailsLeavesTheOldFileAsItWasOnEveryPath)
+{
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    const std::string old(20000, 'a');
+    const std::string now(50000, 'n');
+    const auto unsupported = [](int, off_t) { return EOPNOTSUPP; };
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool secondLink;
+        bool folderTakesNoFile;
+        platform::SpaceReservation reservation;  // nullptr: the file system's
+        WriteError error;
+    };
+    const Case cases[] = {
+        {"replaced through a temporary file", 0640, false, false, nullptr, WriteError::Failed},
+        {"in place: a second hard link", 0640, true, false, nullptr, WriteError::Failed},
+        {"in place: the folder takes no new file", 0640, false, true, nullptr, WriteError::Failed},
+        {"in place, nothing reserved: the old bytes are put back", 0640, true, false, unsupported,
+         WriteError::Failed},
+        {"in place, nothing reserved, the file cannot be read: not touched", 0200, true, false, unsupported,
+         WriteError::NotCreated},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WithoutRoot user;
+        const fs::path folder = dir / std::to_string(n++);
+        fs::create_directory(folder);
+        const fs::path path = folder / "p.vlx";
+        std::ofstream(path, std::ios::binary) << old;
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        if (c.secondLink) fs::create_hard_link(path, folder / "auch.vlx");
+        if (c.folderTakesNoFile) {
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        const auto entries = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+
+        const auto installed = platform::SetSpaceReservation(c.reservation);
+        WriteError error;
+        {
+            testsupport::FileSizeLimit limit(30000);
+            ASSERT_TRUE(limit.ok);
+            error = platform::WriteFileReplacing(path.string(), now, Links::WriteThrough);
+        }
+        platform::SetSpaceReservation(installed);
+
+        EXPECT_EQ(error, c.error);
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_size, off_t(old.size()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), entries);
+        chmod(folder.c_str(), 0777);
+        chmod(path.c_str(), 0600);
+        EXPECT_EQ(Contents(path.string()), old);
+    }
+}
+
+// A save that fits writes in place as before, whether or not the file
+// system reserves the room, and over a longer or a shorter old file.
+TEST_F(SafeFile, AnInPlaceWriteThatFitsGivesTheNewBytesWholeAndNoMore)
+{
+    const auto unsupported = [](int, off_t) { return EOPNOTSUPP; };
+    for (const auto reservation : {platform::SpaceReservation(nullptr), platform::SpaceReservation(unsupported)}) {
+        for (const std::string& now : {std::string(9000, 'n'), std::string(11, 'k'), std::string()}) {
+            SCOPED_TRACE(std::to_string(now.size()) + (reservation ? " bytes, nothing reserved" : " bytes"));
+            const std::string path = Put("p.vlx", std::string(3000, 'a'));
+            const fs::path other = dir / "auch.vlx";
+            fs::remove(other);
+            fs::create_hard_link(path, other);
+            const auto installed = platform::SetSpaceReservation(reservation);
+            EXPECT_EQ(platform::WriteFileReplacing(path, now, Links::WriteThrough), WriteError::None);
+            platform::SetSpaceReservation(installed);
+            EXPECT_EQ(Contents(path), now);
+            EXPECT_EQ(Contents(other.string()), now);
+        }
+    }
+}
+
+// A FIFO, a socket or a device in the file's place is refused as a file
+// that cannot be made: nothing is written into it, nothing renamed over it.
+// A settings file still replaces a link, whatever the link leads to. Run as
+// a user that may not replace the real device.
+TEST_F(SafeFile, WhatIsNoRegularFileIsNeitherWrittenNorReplaced)
+{
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const fs::path socketPath = dir / "socket";
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(fifo, dir / "zur-fifo.vlx");
+    fs::create_symlink("/dev/null", dir / "zum-geraet.vlx");
+    fs::create_symlink(fifo, dir / "Torvimo85.ini");
+    struct Case {
+        fs::path path;
+        Links links;
+        WriteError error;
+    } cases[] = {
+        {fifo, Links::WriteThrough, WriteError::NotCreated},
+        {fifo, Links::Replace, WriteError::NotCreated},
+        {socketPath, Links::WriteThrough, WriteError::NotCreated},
+        {dir / "zur-fifo.vlx", Links::WriteThrough, WriteError::NotCreated},
+        {dir / "zum-geraet.vlx", Links::WriteThrough, WriteError::NotCreated},
+        {dir / "Torvimo85.ini", Links::Replace, WriteError::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        testsupport::WithoutRoot user;
+        EXPECT_EQ(platform::WriteFileReplacing(c.path.string(), "COM3\r\n", c.links), c.error);
+    }
+    close(sock);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_socket(socketPath));
+    EXPECT_TRUE(fs::is_symlink(dir / "zur-fifo.vlx"));
+    EXPECT_TRUE(fs::is_symlink(dir / "zum-geraet.vlx"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "Torvimo85.ini")));
+    EXPECT_EQ(Contents((dir / "Torvimo85.ini").string()), "COM3\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
 }
 
 }  // namespace
