@@ -31,7 +31,7 @@ public:
 
 class OneFile final : public kitisp::FileOpener {
 public:
-    std::unique_ptr<std::istream> Open(const std::string&) override { return std::make_unique<std::istringstream>(text); }
+    platform::FileRead Open(const std::string&) override { return {platform::FileError::None, text}; }
     std::string text;
 };
 

@@ -17,6 +17,7 @@ public:
     {
         ++shown;
         std::string_view rest = text;
+        last.clear();
         while (true) {
             const auto end = rest.find('\n');
             const std::string_view line = rest.substr(0, end);
@@ -25,12 +26,16 @@ public:
             // characters; the rest of its 255 bytes on one continuation line.
             const bool continuation = line.starts_with("     ");
             Require(line.size() <= (continuation ? 5 + (255 - 16) * 3 : 5 + 16 * 3));
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos) {
+                last = line;
+                break;
+            }
             rest.remove_prefix(end + 1);
         }
     }
     int shown = 0;
     std::size_t lines = 0;
+    std::string last;
 };
 }  // namespace
 
@@ -45,8 +50,12 @@ int HexFile(const std::uint8_t* data, std::size_t size)
     out.top = 0x1234;
     const auto result = kithex::LoadHex(in, listing, reload, out);
     Require(listing.shown == 1);
-    if (result == kithex::LoadResult::Rejected) {
+    if (result.fault != kithex::HexFault::None) {
         Require(out.top == 0x1234);
+        // The listing ends with the reason and the line, which the file has
+        // or, for a missing end record, the one after its last.
+        Require(listing.last == kithex::FaultLine(result));
+        Require(result.line >= 1 && result.line <= size);
         return 0;
     }
     // The image holds the flash and nothing else.

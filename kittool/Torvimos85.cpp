@@ -5,6 +5,7 @@
 #include "kitsettings.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/opendialog.h"
+#include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 #include "startpicture.h"
@@ -91,7 +92,8 @@ private:
     QTabBar* bar_;
 };
 
-QString Display(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+// What the programmer and the settings file report is Windows-1252.
+QString Display(const std::string& text) { return platform::FromAnsi(text); }
 
 // The class library's shape: a rectangle outlined in black and filled white;
 // one pixel high, it is a black stroke.

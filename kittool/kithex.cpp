@@ -1,5 +1,6 @@
 #include "kithex.h"
 
+#include <iterator>
 #include <vector>
 
 namespace kithex {
@@ -31,26 +32,25 @@ struct Record {
     std::vector<std::uint8_t> data;
 };
 
-std::optional<Record> ParseRecord(std::string_view line)
+HexFault ParseRecord(std::string_view line, Record& r)
 {
     // The record mark in the first character is not looked at.
-    if (line.size() < 3) return std::nullopt;
+    if (line.size() < 3) return HexFault::NotARecord;
     const auto count = HexPairToByte(line.substr(1, 2));
-    if (!count || line.size() < 11 + 2 * std::size_t(*count)) return std::nullopt;
+    if (!count || line.size() < 11 + 2 * std::size_t(*count)) return HexFault::NotARecord;
     std::vector<std::uint8_t> bytes;  // count, address high, address low, type, data, checksum
     std::uint8_t sum = 0;
     for (std::size_t i = 0; i < 5 + std::size_t(*count); ++i) {
         const auto b = HexPairToByte(line.substr(1 + 2 * i, 2));
-        if (!b) return std::nullopt;
+        if (!b) return HexFault::NotARecord;
         bytes.push_back(*b);
         sum = std::uint8_t(sum + *b);
     }
-    if (sum != 0) return std::nullopt;
-    Record r;
+    if (sum != 0) return HexFault::Checksum;
     r.address = std::uint16_t(bytes[1] << 8 | bytes[2]);
     r.type = bytes[3];
     r.data.assign(bytes.begin() + 4, bytes.end() - 1);
-    return r;
+    return HexFault::None;
 }
 
 // Builds the listing in one piece, so that the memo gets it once.
@@ -78,6 +78,12 @@ public:
         text_ += ' ';
         text_ += ByteToHexPair(b);
     }
+    // Below the records listed so far: it never starts a long listing again.
+    void Fault(const std::string& line)
+    {
+        NewLine();
+        text_ += line;
+    }
     const std::string& Text() const { return text_; }
 
 private:
@@ -98,19 +104,40 @@ bool AnyNonZero(const std::vector<std::uint8_t>& bytes)
     return false;
 }
 
-bool Acceptable(const Record& r)
+// From here on a build puts the EEPROM's contents, and above them the fuse
+// and lock bytes: data the flash never takes.
+constexpr std::uint32_t kEepromBase = 0x810000;
+
+HexFault Check(const Record& r)
 {
     switch (r.type) {
-    case kData: return std::size_t(r.address) + r.data.size() <= kFlashBytes;
+    case kData: return std::size_t(r.address) + r.data.size() <= kFlashBytes ? HexFault::None : HexFault::BeyondFlash;
     case kEnd:
     case kSegmentStart:
-    case kLinearStart: return true;
+    case kLinearStart: return HexFault::None;
     // A non-zero base puts the data that follow beyond the flash.
-    case kSegmentBase:
-    case kLinearBase: return !AnyNonZero(r.data);
-    default: return false;
+    case kSegmentBase: return AnyNonZero(r.data) ? HexFault::BeyondFlash : HexFault::None;
+    case kLinearBase:
+        if (!AnyNonZero(r.data)) return HexFault::None;
+        return r.data.size() >= 2 && std::uint32_t(r.data[0] << 8 | r.data[1]) << 16 >= kEepromBase
+                   ? HexFault::Eeprom
+                   : HexFault::BeyondFlash;
+    default: return HexFault::UnknownType;
     }
 }
+
+// The German texts, in one place; one row per HexFault, in its order.
+constexpr const char* kFaultTexts[] = {
+    "",
+    "kein HEX-Datensatz",
+    "Pr\xFC" "fsumme falsch",
+    "unbekannter Datensatztyp",
+    "Adresse au\xDF" "erhalb des Flash (8 KiB)",
+    "EEPROM-Daten, nicht f\xFC" "r den Flash",
+    "Datei endet ohne Ende-Datensatz",
+};
+static_assert(std::size(kFaultTexts) == std::size_t(HexFault::NoEndRecord) + 1);
+constexpr const char* kLineWord = "Zeile ";
 
 }  // namespace
 
@@ -129,34 +156,50 @@ std::string ByteToHexPair(std::int32_t v)
     return {kDigits[(v >> 4) & 0xF], kDigits[v & 0xF]};
 }
 
+const char* FaultText(HexFault fault) { return kFaultTexts[static_cast<std::size_t>(fault)]; }
+
+std::string FaultLine(const LoadResult& result)
+{
+    return kLineWord + std::to_string(result.line) + ": " + FaultText(result.fault);
+}
+
 LoadResult LoadHex(std::istream& in, ListingSink& listing, bool restartLongListing, Loaded& out)
 {
     Loaded load;
     load.image.fill(0xFF);
     Lister lister(restartLongListing);
+    LoadResult result;
     std::string text;
     while (std::getline(in, text)) {
+        ++result.line;
         std::string_view line = text;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto record = ParseRecord(line);
-        if (!record || !Acceptable(*record)) break;
-        lister.StartRecord(record->address);
-        for (std::size_t i = 0; i < record->data.size(); ++i) {
-            lister.Byte(i, record->data[i]);
-            if (record->type != kData) continue;
-            const auto address = std::uint16_t(record->address + i);
-            load.image[address] = record->data[i];
+        Record record;
+        result.fault = ParseRecord(line, record);
+        if (result.fault == HexFault::None) result.fault = Check(record);
+        if (result.fault != HexFault::None) break;
+        lister.StartRecord(record.address);
+        for (std::size_t i = 0; i < record.data.size(); ++i) {
+            lister.Byte(i, record.data[i]);
+            if (record.type != kData) continue;
+            const auto address = std::uint16_t(record.address + i);
+            load.image[address] = record.data[i];
             if (address > load.top) load.top = address;
         }
-        if (record->type == kEnd) {
+        if (record.type == kEnd) {
             listing.ShowListing(lister.Text());
             out = load;
-            return LoadResult::Loaded;
+            return result;
         }
     }
-    // A damaged record, a read error or the end of the file before the end record.
+    // A read error counts as the end of the file.
+    if (result.fault == HexFault::None) {
+        result.fault = HexFault::NoEndRecord;
+        ++result.line;
+    }
+    lister.Fault(FaultLine(result));
     listing.ShowListing(lister.Text());
-    return LoadResult::Rejected;
+    return result;
 }
 
 }  // namespace kithex

@@ -34,10 +34,29 @@ public:
     virtual void ShowListing(const std::string& text) = 0;
 };
 
-enum class LoadResult {
-    Loaded,
-    Rejected,  // a record is damaged, unknown or outside the flash, or the end record is missing
+// Why a file is refused.
+enum class HexFault {
+    None,         // the file loaded
+    NotARecord,   // a line too short for its fields, or a character that is no hexadecimal digit
+    Checksum,     // the record's bytes do not add up to 0
+    UnknownType,  // a record type beyond 05
+    BeyondFlash,  // data at 8192 or above, or an address base that puts the data there
+    Eeprom,       // an address base of 0x810000 or above: the EEPROM's contents a build left in the file
+    NoEndRecord,  // the file ends before the end record
 };
+
+struct LoadResult {
+    HexFault fault = HexFault::None;
+    // The file's line that is refused, counted from 1; for NoEndRecord the
+    // line after the last; for a file that loaded, its end record's line.
+    std::size_t line = 0;
+};
+
+// The German reason, Windows-1252; "" for HexFault::None.
+const char* FaultText(HexFault fault);
+// "Zeile 12: Prüfsumme falsch", Windows-1252: the line that ends the listing
+// of a refused file.
+std::string FaultLine(const LoadResult& result);
 
 struct Loaded {
     FlashImage image;       // 0xFF where the file has no data
@@ -48,7 +67,7 @@ struct Loaded {
 // then per record the address and the data bytes, 16 to a line. With
 // `restartLongListing` the listing starts again at the top when it holds
 // more than 260 lines. The listing of what was read goes to `listing` at the
-// end, also on Rejected; on Rejected `out` is left as it was.
+// end; for a refused file it ends with FaultLine, and `out` is left as it was.
 LoadResult LoadHex(std::istream& in, ListingSink& listing, bool restartLongListing, Loaded& out);
 
 }  // namespace kithex

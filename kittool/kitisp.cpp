@@ -2,8 +2,6 @@
 
 #include "RSCOM.h"
 
-#include "platform/core/safefile.h"
-
 #include <sstream>
 
 namespace kitisp {
@@ -169,17 +167,24 @@ void KitProgrammer::ReloadHexFile() { LoadAndProgram(true, true); }
 void KitProgrammer::LoadAndProgram(bool reload, bool open)
 {
     bool loaded = false;
-    if (auto in = open && !hexFile.empty() ? files_.Open(hexFile) : nullptr) {
+    // Nothing named, or no file of that name: nothing is loaded, and the load
+    // before stays listed.
+    platform::FileRead file{platform::FileError::Missing, {}};
+    if (open && !hexFile.empty()) file = files_.Open(hexFile);
+    if (file.error == platform::FileError::None) {
+        std::istringstream in(std::move(file.bytes));
         kithex::Loaded load;
-        const auto result = kithex::LoadHex(*in, view_, reload, load);
-        in.reset();
-        if (result == kithex::LoadResult::Loaded) {
+        if (kithex::LoadHex(in, view_, reload, load).fault == kithex::HexFault::None) {
             flashImage = load.image;
             imageTop = load.top;
             loaded = true;
         } else {
             view_.ShowUploadStatus(kStatusFehler);
         }
+    } else if (file.error != platform::FileError::Missing) {
+        // No listing of the load before may stand for this file.
+        view_.ShowListing({});
+        view_.ShowUploadStatus(kStatusFehler);
     }
     view_.ProcessMessages();
     if (loaded) ProgramImage();
@@ -249,11 +254,9 @@ namespace {
 
 class Disk final : public FileOpener {
 public:
-    std::unique_ptr<std::istream> Open(const std::string& path) override
+    platform::FileRead Open(const std::string& path) override
     {
-        auto read = platform::ReadRegularFile(path, kithex::kMaxHexFileBytes);
-        if (read.error != platform::FileError::None) return nullptr;
-        return std::make_unique<std::istringstream>(std::move(read.bytes));
+        return platform::ReadRegularFile(path, kithex::kMaxHexFileBytes);
     }
 };
 

@@ -9,11 +9,10 @@
 
 #include "kithex.h"
 #include "platform/core/mmtimer.h"
+#include "platform/core/safefile.h"
 
 #include <cstdint>
 #include <initializer_list>
-#include <istream>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,8 +44,8 @@ public:
 class FileOpener {
 public:
     virtual ~FileOpener() = default;
-    // nullptr when the file cannot be opened for reading.
-    virtual std::unique_ptr<std::istream> Open(const std::string& path) = 0;
+    // The file's whole text, or why there is none.
+    virtual platform::FileRead Open(const std::string& path) = 0;
 };
 // Regular files of at most kithex::kMaxHexFileBytes; anything else, a FIFO or
 // a device, is refused before it is read.
@@ -101,7 +100,9 @@ public:
 
     // "Load Hex" after the dialog: the chosen file, or nothing when the dialog
     // was cancelled. Programs the chip only when the file loaded whole; the
-    // lines are released at the end in any case, so the chip runs.
+    // lines are released at the end in any case, so the chip runs. A refused
+    // file's listing ends with the reason; a file that is there but cannot be
+    // read empties the listing. Both show kStatusFehler.
     void LoadHexFile(const std::optional<std::string>& chosen);
     // "Reload": the file of the last "Load Hex" again.
     void ReloadHexFile();

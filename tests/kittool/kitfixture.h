@@ -84,13 +84,15 @@ public:
 
 class MemoryFiles : public kitisp::FileOpener {
 public:
-    std::unique_ptr<std::istream> Open(const std::string& path) override
+    platform::FileRead Open(const std::string& path) override
     {
+        if (const auto refused = unreadable.find(path); refused != unreadable.end()) return {refused->second, {}};
         const auto it = files.find(path);
-        if (it == files.end()) return nullptr;
-        return std::make_unique<std::istringstream>(it->second);
+        if (it == files.end()) return {platform::FileError::Missing, {}};
+        return {platform::FileError::None, it->second};
     }
     std::map<std::string, std::string> files;
+    std::map<std::string, platform::FileError> unreadable;  // there, but not to be read
 };
 
 class KitFixture : public testing::Test {

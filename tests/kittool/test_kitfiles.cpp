@@ -112,22 +112,21 @@ TEST_F(KitFiles, HexFilesAreReadOnlyAsRegularFilesUpToOneMebibyte)
     auto& disk = kitisp::DiskFiles();
     const std::string hex = Path("a.hex");
     std::ofstream(hex, std::ios::binary) << ":00000001FF\r\n";
-    auto in = disk.Open(hex);
-    ASSERT_NE(in, nullptr);
-    std::string line;
-    std::getline(*in, line);
-    EXPECT_EQ(line, ":00000001FF\r");
+    const auto read = disk.Open(hex);
+    EXPECT_EQ(read.error, platform::FileError::None);
+    EXPECT_EQ(read.bytes, ":00000001FF\r\n");
 
     // Exactly 1 MiB is read; one byte more is refused.
     std::ofstream(hex, std::ios::binary | std::ios::trunc) << std::string(kithex::kMaxHexFileBytes, '\n');
-    EXPECT_NE(disk.Open(hex), nullptr);
+    EXPECT_EQ(disk.Open(hex).error, platform::FileError::None);
     std::ofstream(hex, std::ios::binary | std::ios::app) << "\n";
-    EXPECT_EQ(disk.Open(hex), nullptr);
+    EXPECT_EQ(disk.Open(hex).error, platform::FileError::TooLarge);
 
-    // A FIFO without a writer is refused at once, and so is a device.
+    // A FIFO without a writer is refused at once, and so is a device; a
+    // missing file is told apart from one that cannot be read.
     const std::string fifo = Path("fifo.hex");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(disk.Open(fifo), nullptr);
-    EXPECT_EQ(disk.Open("/dev/zero"), nullptr);
-    EXPECT_EQ(disk.Open(Path("missing.hex")), nullptr);
+    EXPECT_EQ(disk.Open(fifo).error, platform::FileError::NotRegular);
+    EXPECT_EQ(disk.Open("/dev/zero").error, platform::FileError::NotRegular);
+    EXPECT_EQ(disk.Open(Path("missing.hex")).error, platform::FileError::Missing);
 }

@@ -277,6 +277,43 @@ TEST_F(Programmer, RejectedFilesNeverReachTheChip)
         EXPECT_EQ(sim.erases, 0u) << c.what;
         EXPECT_EQ(programmer.hexFile, "bad.hex");
         ExpectOnlyReleased();
+        // "Reload" refuses it the same way, with the same reason.
+        const auto listed = view.listing;
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.back().rfind("Zeile ", 0), 0u) << c.what;
+        auto& again = Fresh();
+        programmer.ReloadHexFile();
+        EXPECT_EQ(view.uploadStatus, (std::vector<std::string>{"  Fehler"})) << c.what;
+        EXPECT_EQ(view.listing.back(), listed.back()) << c.what;
+        EXPECT_EQ(again.erases, 0u) << c.what;
+        ExpectOnlyReleased();
+    }
+}
+
+// A file that is there but cannot be read leaves no listing of the load
+// before in place, as if it were this file's; the image stays unused.
+TEST_F(Programmer, UnreadableFilesEmptyTheListing)
+{
+    using platform::FileError;
+    for (const auto error : {FileError::NotRegular, FileError::TooLarge, FileError::Unreadable}) {
+        Fresh();
+        files.unreadable.clear();
+        files.files["a.hex"] = Lines({HexRecord(0, 0, {1}), HexEnd()});
+        programmer.LoadHexFile("a.hex");
+        ASSERT_EQ(view.uploadStatus.back(), "   ok");
+        ASSERT_EQ(view.listing.size(), 3u);
+
+        files.unreadable["a.hex"] = error;
+        for (const bool reload : {false, true}) {
+            auto& sim = Fresh();
+            if (reload) programmer.ReloadHexFile();
+            else programmer.LoadHexFile("a.hex");
+            EXPECT_EQ(view.listing, (std::vector<std::string>{""})) << reload;
+            EXPECT_EQ(view.uploadStatus, (std::vector<std::string>{"  Fehler"})) << reload;
+            EXPECT_EQ(sim.erases, 0u);
+            ExpectOnlyReleased();
+            EXPECT_EQ(programmer.flashImage[0], 1);
+        }
     }
 }
 

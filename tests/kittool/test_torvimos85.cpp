@@ -165,6 +165,50 @@ TEST_F(KitWindow, LoadHexListsAndProgramsTheChosenFile)
     EXPECT_FALSE(line2->Dtr());
 }
 
+// A refused file ends the listing with the line and the reason, and "Reload"
+// shows the same; a file that cannot be read empties the listing. Neither
+// reaches the chip.
+TEST_F(KitWindow, RefusedAndUnreadableFilesSayWhyInTheListing)
+{
+    auto sim = std::make_shared<testsupport::Attiny85Sim>(clock);
+    ports.Attach("COM2", sim);
+    testsupport::FakeFileDialogs dialogs;
+    Start();
+    ShowPage(1);
+    auto* edit6 = Find<QLineEdit>("Edit6");
+    const auto listing = [&] { return Find<QPlainTextEdit>("Memo1")->toPlainText().toStdString(); };
+    testsupport::FakeFileDialog& dialog = dialogs.Of("OpenDialog1");
+    const std::string good = (fs::current_path() / "good.hex").string();
+    const std::string bad = (fs::current_path() / "bad.hex").string();
+    std::ofstream(good, std::ios::binary) << Lines({HexRecord(0x0000, 0, Bytes(4, 1)), HexEnd()});
+    std::ofstream(bad, std::ios::binary) << Lines({HexRecord(0x0000, 0, Bytes(4, 1)), ":0100300003CD", HexEnd()});
+    dialog.choice = good;
+    Find<QPushButton>("Upload")->click();
+    ASSERT_EQ(edit6->text(), "   ok");
+    const auto erases = sim->erases;
+
+    dialog.choice = bad;
+    for (const char* button : {"Upload", "Button7"}) {
+        Find<QPushButton>(button)->click();
+        EXPECT_EQ(listing(), "\n0000  01 02 03 04\nZeile 2: Pr\u00FCfsumme falsch") << button;
+        EXPECT_EQ(edit6->text(), "  Fehler") << button;
+    }
+
+    // A folder chosen, then a file grown beyond 1 MiB reloaded.
+    dialog.choice = fs::current_path().string();
+    Find<QPushButton>("Upload")->click();
+    EXPECT_EQ(listing(), "");
+    EXPECT_EQ(edit6->text(), "  Fehler");
+    dialog.choice = good;
+    Find<QPushButton>("Upload")->click();
+    ASSERT_EQ(edit6->text(), "   ok");
+    std::ofstream(good, std::ios::binary | std::ios::app) << std::string(kithex::kMaxHexFileBytes, '\n');
+    Find<QPushButton>("Button7")->click();
+    EXPECT_EQ(listing(), "");
+    EXPECT_EQ(edit6->text(), "  Fehler");
+    EXPECT_EQ(sim->erases, erases + 1);  // only the second good load
+}
+
 // The lines each command sets, in order. The COM menu reopens the port and
 // clears RTS (PB0 at 1). "Load Hex" and "Reload" first put PB0, the reset pin
 // and PB2 at 1 and uncheck the "Ports" boxes, a checked one setting its line
