@@ -133,7 +133,7 @@ constexpr const char* kFaultTexts[] = {
     "Pr\xFC" "fsumme falsch",
     "unbekannter Datensatztyp",
     "Adresse au\xDF" "erhalb des Flash (8 KiB)",
-    "EEPROM-Daten, nicht f\xFC" "r den Flash",
+    "EEPROM- oder Fuse-Daten, nicht f\xFC" "r den Flash",
     "Datei endet ohne Ende-Datensatz",
 };
 static_assert(std::size(kFaultTexts) == std::size_t(HexFault::NoEndRecord) + 1);

@@ -41,7 +41,7 @@ enum class HexFault {
     Checksum,     // the record's bytes do not add up to 0
     UnknownType,  // a record type beyond 05
     BeyondFlash,  // data at 8192 or above, or an address base that puts the data there
-    Eeprom,       // an address base of 0x810000 or above: the EEPROM's contents a build left in the file
+    Eeprom,       // an address base of 0x810000 or above: the EEPROM, fuse or lock bytes a build left in the file
     NoEndRecord,  // the file ends before the end record
 };
 

@@ -143,7 +143,7 @@ TEST(HexLoad, RefusedFilesNameTheLineAndTheReason)
     const char* const kChecksum = "Pr\xFC" "fsumme falsch";
     const char* const kNotARecord = "kein HEX-Datensatz";
     const char* const kBeyond = "Adresse au\xDF" "erhalb des Flash (8 KiB)";
-    const char* const kEeprom = "EEPROM-Daten, nicht f\xFC" "r den Flash";
+    const char* const kEeprom = "EEPROM- oder Fuse-Daten, nicht f\xFC" "r den Flash";
     const char* const kNoEnd = "Datei endet ohne Ende-Datensatz";
     const Case cases[] = {
         {"wrong checksum", Lines({good, replaced(good.size() - 1, good.back() == '0' ? '1' : '0'), HexEnd()}),
