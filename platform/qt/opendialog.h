@@ -30,7 +30,9 @@ QString QtFileFilter(const std::string& filter);
 // and match by case), default extension, folder and name.
 void PrepareFileDialog(QFileDialog& dialog, const FileDialog& settings);
 
-// Qt's file dialog, made anew for each use from the settings it keeps.
+// Qt's file dialog, made anew for each use from the settings it keeps. An
+// open dialog takes a name with wildcards ("*.vlx") as a filter of its list
+// and stays open, as the class library's does.
 class TFileDialog final : public FileDialog {
 public:
     // `name` is the object name of the dialog shown.
