@@ -403,9 +403,8 @@ void TForm1::UploadClick()
     if (busy_) return;
     BusyScope busy(*this);
     PrepareUpload();
-    // The class library offers the name "*.hex"; Qt's dialog would take it
-    // for a file's name, so the pattern is the filter and no name is offered.
-    openDialog1_->SetFileName({});
+    // The name offered is the pattern; the dialog filters by it.
+    openDialog1_->SetFileName(kitisp::kHexPattern);
     const bool chosen = openDialog1_->Execute();
     const std::string& path = openDialog1_->FileName();
     setWindowTitle(chosen ? platform::PathText(path) : QString(kitisp::kHexPattern));
