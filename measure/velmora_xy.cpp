@@ -24,6 +24,8 @@ namespace {
 
 const char* const kIntervals[] = {"Sehr Schnell", "Schnell", "Mittel", "Langsam", "Sehr Langsam"};
 const char* const kInputs[] = {"A-Eingang", "B-Eingang", "C-Eingang", "D-Eingang"};
+// The bar's rows: the X input, the Y input, the colours and the memory.
+constexpr int kXRow = 4, kYRow = 30, kColourRow = 56;
 
 int IntervalOf(int item)
 {
@@ -85,40 +87,42 @@ TXYPage::TXYPage(TForm1& form, QWidget* page)
     xystart = bar.StartSwitch("xystart", {10, 30, 22, 45}, 0, [this] { xystartChange(); });
     Label14 = Label(xypanel, "Label14", "Start/Stop", 36, 44);
 
-    LabelXAchse = Label(xypanel, "Label15", "X-Achse:", 0, 8);
-    LabelYAchse = Label(xypanel, "Label16", "Y-Achse:", 0, 40);
-    ComboBoxXYX = bar.DropDownList("ComboBoxXYX", kInputs, 4, [this] { ComboBoxXYYChange(); });
-    ComboBoxXYY = bar.DropDownList("ComboBoxXYY", kInputs, 36, [this] { ComboBoxXYYChange(); });
+    LabelXAchse = Label(xypanel, "Label15", "X-Achse:", 0, kXRow + 4);
+    LabelYAchse = Label(xypanel, "Label16", "Y-Achse:", 0, kYRow + 4);
+    ComboBoxXYX = bar.DropDownList("ComboBoxXYX", kInputs, kXRow, [this] { ComboBoxXYYChange(); });
+    ComboBoxXYY = bar.DropDownList("ComboBoxXYY", kInputs, kYRow, [this] { ComboBoxXYYChange(); });
     ComboBoxXYX->setCurrentIndex(0);
     ComboBoxXYY->setCurrentIndex(1);
     LabelX = new QLabel(xypanel);
     LabelX->setObjectName("LabelX");
     LabelY = new QLabel(xypanel);
     LabelY->setObjectName("LabelY");
-    LabelX->setGeometry(0, 8, 0, 16);
-    LabelY->setGeometry(0, 40, 0, 16);
+    LabelX->setGeometry(0, kXRow + 2, 0, 16);
+    LabelY->setGeometry(0, kYRow + 2, 0, 16);
     for (QLabel* l : {LabelX, LabelY}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    xycolor = bar.ColourBox("xycolor", 4, TColorBox::kAllColors | TColorBox::cbIncludeDefault | TColorBox::cbCustomColor,
+    xycolor = bar.ColourBox("xycolor", kColourRow,
+                            TColorBox::kAllColors | TColorBox::cbIncludeDefault | TColorBox::cbCustomColor,
                             [this] { xycolorChange(); });
     xycolor->setToolTip(QString::fromUtf8("Auswahlmenü..."));
     xybar = new QProgressBar(xypanel);
     xybar->setObjectName("xybar");
-    xybar->setGeometry(0, 40, 0, 16);
+    xybar->setGeometry(0, kColourRow + 2, 0, 16);
     xybar->setTextVisible(false);
     xybar->setRange(0, 100);
     xybar->setValue(0);
     xybar->setToolTip(QString::fromUtf8("Messdatenspeicher"));
 
-    // Every choice reads whole: the interval, the inputs, and on the right the
-    // colour box above the memory bar; the two values take the room between.
+    // Every choice reads whole: the interval on the left, each input with its
+    // value on a row of its own, the colour box and the memory bar below them.
+    // The values take the rest of their rows, room for a definition's largest
+    // number in fixed notation.
     const int axes = SideBySide(4, {xytime}) + 4;
     SideBySide(axes, {LabelXAchse, ComboBoxXYX}, 3);
     const int values = SideBySide(axes, {LabelYAchse, ComboBoxXYY}, 3) + 2;
-    const int colours = RecorderBar::kWidth - xycolor->minimumSizeHint().width();
-    for (QWidget* w : {static_cast<QWidget*>(xycolor), static_cast<QWidget*>(xybar)})
-        w->setGeometry(colours, w->y(), RecorderBar::kWidth - colours, w->height());
-    for (QLabel* l : {LabelX, LabelY}) l->setGeometry(values, l->y(), colours - 4 - values, l->height());
+    for (QLabel* l : {LabelX, LabelY}) l->setGeometry(values, l->y(), RecorderBar::kWidth - values, l->height());
+    const int memory = SideBySide(axes, {xycolor}) + 4;
+    xybar->setGeometry(memory, xybar->y(), RecorderBar::kWidth - memory, xybar->height());
 
     xymemo = bar.CopyMemo("xymemo");
 

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -52,11 +53,7 @@ using FakeDialog = testsupport::FakeFileDialog;
 
 class XYWindow : public testsupport::WindowFixture {
 protected:
-    void BeforeWindow() override
-    {
-        defunit::Defs() = defunit::TDefs{};
-        CountsPerVolt = 51.0;
-    }
+    void BeforeWindow() override { defunit::Defs() = defunit::TDefs{}; }
     void SetUp() override
     {
         WindowFixture::SetUp();
@@ -456,6 +453,37 @@ TEST_F(XYWindow, LoadForTheXAxisInputGivesTheDefinitionAxisAndRemoveTakesItBack)
     EXPECT_EQ(defunit::Defs()[3].UnitText, "Lux");  // kept, no longer used
     xy().KopierenalsText2Click();
     EXPECT_EQ(ClipboardText(), F(200 / 51.0) + "\t" + F(1) + "\r\n");
+}
+
+TEST_F(XYWindow, EveryValueOfALoadedDefinitionReadsWholeInTheValueLabels)
+{
+    // The physical values of the readings 0 to 9 as the file holds them, up
+    // to the widest that the field's 19 columns take; the readings above give
+    // the last one.
+    static const std::vector<std::string> kFields = {"0",      "1.5",     "-10",   "100",    "-100",
+                                                     "1013.5", "-1013.5", "10000", "-10000", "-999999999999999999"};
+    DefFile file = Sensor("hPa");
+    file.phys = [](int raw) { return kFields[std::min<std::size_t>(std::size_t(raw), kFields.size() - 1)]; };
+    form->show();
+    form->SetActivePage(form->TabSheet4);
+    QApplication::processEvents();
+    dialog->choice = Write("druck.def", file.Text());
+    form->DefMenus->Davadizirusdateiladen1->trigger();  // A, the X input
+    form->DefMenus->MenuItem2->trigger();               // B, the Y input
+    ASSERT_TRUE(form->Anal1->IsDef() && form->Anal2->IsDef());
+
+    auto sios = Connect(SimKind::Sios, hwSios, 19200);
+    for (int raw = 0; raw < int(kFields.size()); ++raw) {
+        const std::string shown = F(std::stod(kFields[std::size_t(raw)]));
+        SCOPED_TRACE(shown);
+        sios->analog = {raw, raw, 0, 0};
+        xy().xytimerTimer();
+        for (const QLabel* value : {xy().LabelX, xy().LabelY}) {
+            EXPECT_EQ(value->text().toStdString(), shown);
+            EXPECT_GE(value->contentsRect().width(), value->fontMetrics().horizontalAdvance(value->text()))
+                << value->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(XYWindow, RightClickOnMeterDOpensItsMenuAndALeftClickLoads)

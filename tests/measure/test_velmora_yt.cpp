@@ -210,13 +210,14 @@ TEST_F(YtWindow, FailedReadingFallsBackToSimulationAndTheRunGoesOn)
     ASSERT_EQ(yt->Recorder.YTCount(), 2);
     EXPECT_EQ(yt->Recorder.YTSamples()[1].A, 102);
 
+    CountsPerVolt = 102.3;  // as a search for an MBAD210 left it
     sios->silent = true;
     Tick();
     EXPECT_EQ(form->SimpleText().toStdString(), "Hardware: Keine, Simulation");
     EXPECT_EQ(GetHardwareType(), hwNone);
     EXPECT_EQ(yt->Recorder.YTCount(), 2);
     EXPECT_TRUE(yt->yttimer->isActive());
-    EXPECT_EQ(CountsPerVolt, 51.0);
+    EXPECT_EQ(CountsPerVolt, 102.3);  // the fall-back keeps the divisor
 
     Tick();
     EXPECT_EQ(yt->Recorder.YTCount(), 3);

@@ -1,6 +1,6 @@
 // The measurement window on a fresh hardware layer of fake ports and the
-// virtual clock. Its poll and the X-Y recorder's timer are stopped, so that
-// ticks come from the tests alone.
+// virtual clock, with the volt divisor of process start. Its poll and the X-Y
+// recorder's timer are stopped, so that ticks come from the tests alone.
 #pragma once
 
 #include "measure/velmora.h"
@@ -20,6 +20,8 @@ protected:
     {
         QtApp();
         VelmHardFixture::SetUp();
+        // Process-wide, and a search in an earlier test may have set it.
+        CountsPerVolt = velmhard::FactsOf(hwNone).countsPerVolt;
         BeforeWindow();
         form = std::make_unique<TForm1>();
         form->Timer1->stop();
