@@ -13,6 +13,7 @@
 #include "platform/qt/popupmenu.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAction>
@@ -552,7 +553,7 @@ void TProgramPage::CreateRunPage()
     Label37 = new QLabel(U("Turbo"), Panel6);
     Label37->setObjectName("Label37");
     Label37->setGeometry(84, 4, 32, 14);
-    Slider1 = new QSlider(Qt::Vertical, Panel6);
+    Slider1 = new TTrackBar(Qt::Vertical, Panel6);
     Slider1->setObjectName("Slider1");
     Slider1->setRange(0, 5);
     Slider1->setValue(5);
@@ -564,7 +565,7 @@ void TProgramPage::CreateRunPage()
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);
     Slider1->setGeometry(84, 18, 30, 70);
-    platform::Connect(Slider1, &QSlider::valueChanged, this, [this] { RxSlider1Change(); });
+    platform::Connect(Slider1, &TTrackBar::valueChanged, this, [this] { RxSlider1Change(); });
 
     Memo1 = new platform::TextBox(TabSheet19);
     Memo1->setObjectName("Memo1");

@@ -26,7 +26,6 @@ class QPlainTextEdit;
 class QPrintDialog;
 class QPrinter;
 class QPushButton;
-class QSlider;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -35,6 +34,7 @@ class Runner;
 class TForm1;
 class TPageControl;
 class TPopupMenu;
+class TTrackBar;
 
 namespace platform {
 class FileDialog;
@@ -130,7 +130,7 @@ public:
     QLabel *Label44, *Label37;
     QPushButton* ButtonRUN;
     QCheckBox* CheckBox2;
-    QSlider* Slider1;
+    TTrackBar* Slider1;
     std::unique_ptr<platform::FileDialog> OpenDialog1;
     std::unique_ptr<platform::FileDialog> SaveDialog1;
     std::unique_ptr<QPrinter> Printer;  // the printer PrintDialog1 sets up

@@ -13,6 +13,7 @@
 #include "platform/qt/opendialog.h"
 #include "platform/qt/pagecontrol.h"
 #include "platform/qt/popupmenu.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 #include "support/fakefiledialog.h"
 #include "support/qtapp.h"
@@ -642,12 +643,16 @@ TEST_F(ProgramPage, TheTurboSlidersArrowKeysMoveTheThumbTheWayTheyPoint)
     EXPECT_GT(slider->value(), 2);
 
     slider->setFocus();
+    // Left goes as Up, Right as Down.
     struct Case {
         Qt::Key key;
         int from, to;
     };
-    const Case cases[] = {{Qt::Key_Down, 2, 3}, {Qt::Key_Up, 2, 1}, {Qt::Key_Down, 5, 5}, {Qt::Key_Up, 0, 0},
-                          {Qt::Key_PageDown, 3, 4}, {Qt::Key_PageUp, 3, 2}};
+    const Case cases[] = {
+        {Qt::Key_Down, 2, 3},     {Qt::Key_Down, 5, 5},   {Qt::Key_Up, 2, 1},    {Qt::Key_Up, 0, 0},
+        {Qt::Key_Right, 2, 3},    {Qt::Key_Right, 5, 5},  {Qt::Key_Left, 2, 1},  {Qt::Key_Left, 0, 0},
+        {Qt::Key_PageDown, 3, 4}, {Qt::Key_PageUp, 3, 2}, {Qt::Key_Home, 3, 0},  {Qt::Key_End, 2, 5},
+    };
     const std::int32_t delays[] = {0, 10, 20, 50, 100, 500};
     for (const Case& c : cases) {
         slider->setValue(c.from);
