@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -34,6 +35,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -49,6 +51,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -561,17 +564,38 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     page->Slider1->setValue(0);
     page->ButtonRUNClick();
     EXPECT_TRUE(caretInView(0));
-    // While it runs, each marked line has the caret and is in view.
-    int marksOutOfView = 0;
+    // While it runs, each marked line has the caret at once; the view follows
+    // with the paced paint, behind the mark at the most, never ahead of it.
+    std::int32_t mark = 0;
+    int marksWithoutTheCaret = 0, viewsAheadOfTheMark = 0;
+    std::set<int> firstRowsShown;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const std::vector<std::int32_t> marked = Selection();
-            if (marked.size() != 1 || !caretInView(marked[0])) ++marksOutOfView;
-            return page->ButtonRUN->text() == "&Start";
+            if (marked.size() != 1 || list->currentIndex().row() != marked[0]) {
+                ++marksWithoutTheCaret;
+                return false;
+            }
+            mark = marked[0];
+            if (list->visualRect(list->currentIndex()).top() < 0) ++viewsAheadOfTheMark;
+            firstRowsShown.insert(list->indexAt(QPoint(1, 1)).row());
+            return mark >= 50;
         },
         60000));
-    EXPECT_EQ(marksOutOfView, 0);
-    // The run ends at "ENDE.", which keeps the mark, the caret and the view.
+    EXPECT_EQ(marksWithoutTheCaret, 0);
+    EXPECT_EQ(viewsAheadOfTheMark, 0);
+    EXPECT_GT(firstRowsShown.size(), 1u) << "the view waits for the end of the run";
+    // "&Stop": the view catches up with the last mark.
+    page->ButtonRUNClick();
+    ASSERT_EQ(page->ButtonRUN->text(), "&Start");
+    mark = Selection().at(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caretInView(mark); }, 5000));
+    // A run at full speed, whose last mark the pacing holds back: the end at
+    // "ENDE." keeps the mark and the caret and shows them at once.
+    page->ButtonRUNClick();
+    const QDeadlineTimer deadline(60000);
+    while (page->ButtonRUN->text() != "&Start" && !deadline.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_EQ(page->ButtonRUN->text(), "&Start");
     EXPECT_EQ(Selection(), (std::vector<std::int32_t>{100}));
     EXPECT_TRUE(caretInView(100));
     // "&OK" inserts before the marked line.
@@ -593,8 +617,9 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     EXPECT_TRUE(caretInView(140));
 }
 
-// The list paints a fast run's marks in pauses; the last mark is on the
-// screen once the run has ended.
+// The list paints a fast run's marks in pauses, and the last one when the
+// run ends: the window's backing store, which the screen shows, holds the
+// last mark once the events are processed, and the mark before it no more.
 TEST_F(ProgramPage, AFastRunLeavesTheListPaintedWithItsLastMark)
 {
     V program{"PROGRAMM"};
@@ -604,15 +629,23 @@ TEST_F(ProgramPage, AFastRunLeavesTheListPaintedWithItsLastMark)
     page->ProgramList().SetItems(program);
     page->Slider1->setValue(0);
     QListView* list = page->ListBox1;
-    page->ButtonRUNClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ButtonRUN->text() == "&Start"; }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->updatesEnabled(); }, 5000));
     QCoreApplication::processEvents();
-    const QRect marked = list->visualRect(list->model()->index(30, 0));
-    ASSERT_TRUE(list->viewport()->rect().contains(marked));
-    const QImage shown = list->viewport()->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(marked.left() + 1, marked.center().y()),
-              list->palette().color(QPalette::Active, QPalette::Highlight));
+    // At full speed, so that the pacing holds the last marks back.
+    page->ButtonRUNClick();
+    const QDeadlineTimer deadline(60000);
+    while (page->ButtonRUN->text() != "&Start" && !deadline.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_EQ(page->ButtonRUN->text(), "&Start");
+    QCoreApplication::processEvents();
+    auto shown = [&](int row) {
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(item)) << row;
+        const QPoint at = list->viewport()->mapTo(form.get(), QPoint(item.left() + 1, item.center().y()));
+        const QImage pixel = form->screen()->grabWindow(form->winId(), at.x(), at.y(), 1, 1).toImage();
+        return pixel.pixelColor(0, 0).name().toStdString();
+    };
+    const std::string highlight = list->palette().color(QPalette::Active, QPalette::Highlight).name().toStdString();
+    EXPECT_EQ(shown(30), highlight);
+    EXPECT_NE(shown(29), highlight);
 }
 
 TEST_F(ProgramPage, TheRunControls)
