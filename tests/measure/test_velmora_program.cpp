@@ -561,7 +561,9 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     // notwithstanding.
     SetCaret(149);
     toTheEnd();
-    page->Slider1->setValue(0);
+    // Steps 10 ms apart: faster than the pacing shows them, and slow enough
+    // for it to show some before line 50.
+    page->Slider1->setValue(1);
     page->ButtonRUNClick();
     EXPECT_TRUE(caretInView(0));
     // While it runs, each marked line has the caret at once; the view follows
@@ -592,6 +594,7 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     EXPECT_TRUE(QTest::qWaitFor([&] { return caretInView(mark); }, 5000));
     // A run at full speed, whose last mark the pacing holds back: the end at
     // "ENDE." keeps the mark and the caret and shows them at once.
+    page->Slider1->setValue(0);
     page->ButtonRUNClick();
     const QDeadlineTimer deadline(60000);
     while (page->ButtonRUN->text() != "&Start" && !deadline.hasExpired()) QCoreApplication::processEvents();
