@@ -7,6 +7,7 @@
 #include "measure/runner.h"
 #include "measure/velmora.h"
 #include "measure/velmora_program.h"
+#include "platform/qt/trackbar.h"
 #include "support/qtapp.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPushButton>
-#include <QSlider>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>

@@ -13,6 +13,7 @@
 #include "platform/qt/popupmenu.h"
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 
 #include <QAction>
@@ -282,19 +283,39 @@ void ProgramItems::Delete(std::int32_t index, std::int32_t count)
 }
 
 ListBoxProgram::ListBoxProgram(QListView* list)
-    : list_(list), model_(new ProgramItems(list)), paintPause_(new QTimer(list))
+    : list_(list), model_(new ProgramItems(list)), paintPause_(std::make_unique<QTimer>())
 {
     list_->setModel(model_);
     paintPause_->setSingleShot(true);
     paintPause_->setInterval(kPaintPauseMs);
-    // Enabling updates again repaints the list as it stands now.
-    platform::Connect(paintPause_, &QTimer::timeout, list_, [list] { list->setUpdatesEnabled(true); });
+    // A pause that held a change back ends in showing it and begins the next.
+    platform::Connect(paintPause_.get(), &QTimer::timeout, list_, [this] {
+        if (list_->updatesEnabled() && !scrollHeld_) return;
+        ShowMarking();
+        paintPause_->start();
+    });
 }
 
-void ListBoxProgram::PaceRepaint()
+ListBoxProgram::~ListBoxProgram() = default;
+
+bool ListBoxProgram::PaceRepaint()
 {
-    if (!paintPause_->isActive()) paintPause_->start();
-    else if (list_->updatesEnabled()) list_->setUpdatesEnabled(false);
+    if (!paintPause_->isActive()) {
+        paintPause_->start();
+        return true;
+    }
+    if (list_->updatesEnabled()) list_->setUpdatesEnabled(false);
+    return false;
+}
+
+void ListBoxProgram::ShowMarking()
+{
+    if (scrollHeld_) {
+        scrollHeld_ = false;
+        list_->scrollTo(list_->currentIndex());
+    }
+    // Enabling updates again repaints the list as it stands now.
+    list_->setUpdatesEnabled(true);
 }
 
 std::int32_t ListBoxProgram::Count() const { return std::int32_t(model_->Items().size()); }
@@ -308,9 +329,19 @@ std::string ListBoxProgram::Item(std::int32_t index) const
 void ListBoxProgram::SetSelected(std::int32_t index, bool selected)
 {
     if (index < 0 || index >= Count()) return;
-    if (selected) return Select(index);
-    PaceRepaint();
-    list_->selectionModel()->select(model_->index(index), QItemSelectionModel::Deselect);
+    const bool now = PaceRepaint();
+    const QModelIndex item = model_->index(index);
+    if (!selected) {
+        list_->selectionModel()->select(item, QItemSelectionModel::Deselect);
+        return;
+    }
+    // The view would scroll to its new caret itself.
+    const bool autoScroll = list_->hasAutoScroll();
+    list_->setAutoScroll(false);
+    list_->selectionModel()->setCurrentIndex(item, QItemSelectionModel::Select);
+    list_->setAutoScroll(autoScroll);
+    if (now) list_->scrollTo(item);
+    else scrollHeld_ = true;
 }
 
 void ListBoxProgram::Insert(std::int32_t index, const std::string& text) { model_->Insert(index, text); }
@@ -331,6 +362,7 @@ void ListBoxProgram::Select(std::int32_t index)
     const QModelIndex item = model_->index(index);
     list_->selectionModel()->setCurrentIndex(item, QItemSelectionModel::Select);
     list_->scrollTo(item);
+    scrollHeld_ = false;
 }
 
 std::int32_t ListBoxProgram::Caret() const
@@ -552,7 +584,7 @@ void TProgramPage::CreateRunPage()
     Label37 = new QLabel(U("Turbo"), Panel6);
     Label37->setObjectName("Label37");
     Label37->setGeometry(84, 4, 32, 14);
-    Slider1 = new QSlider(Qt::Vertical, Panel6);
+    Slider1 = new TTrackBar(Qt::Vertical, Panel6);
     Slider1->setObjectName("Slider1");
     Slider1->setRange(0, 5);
     Slider1->setValue(5);
@@ -564,7 +596,7 @@ void TProgramPage::CreateRunPage()
     Slider1->setTickInterval(1);
     Slider1->setPageStep(1);
     Slider1->setGeometry(84, 18, 30, 70);
-    platform::Connect(Slider1, &QSlider::valueChanged, this, [this] { RxSlider1Change(); });
+    platform::Connect(Slider1, &TTrackBar::valueChanged, this, [this] { RxSlider1Change(); });
 
     Memo1 = new platform::TextBox(TabSheet19);
     Memo1->setObjectName("Memo1");
@@ -745,6 +777,7 @@ void TProgramPage::ButtonRUNClick()
 
 void TProgramPage::RunEnded()
 {
+    list_->ShowMarking();
     ButtonRUN->setText(QString::fromLatin1(kStart));
     PopupMenu1->AutoPopup = true;
 }

@@ -26,7 +26,6 @@ class QPlainTextEdit;
 class QPrintDialog;
 class QPrinter;
 class QPushButton;
-class QSlider;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -35,6 +34,7 @@ class Runner;
 class TForm1;
 class TPageControl;
 class TPopupMenu;
+class TTrackBar;
 
 namespace platform {
 class FileDialog;
@@ -63,18 +63,23 @@ private:
 class ListBoxProgram final : public velmrun::ProgramList, public velmnc::EditList {
 public:
     explicit ListBoxProgram(QListView* list);
+    ~ListBoxProgram() override;
 
     std::int32_t Count() const override;
     std::string Item(std::int32_t index) const override;
+    // The marking of a run: a marked item gets the caret at once, and the
+    // list scrolls to it with the paced paint.
     void SetSelected(std::int32_t index, bool selected) override;
     void Insert(std::int32_t index, const std::string& text) override;
     void Delete(std::int32_t index, std::int32_t count) override;
     bool Selected(std::int32_t index) const override;
     void ClearSelection() override;
-    // Selects the item, puts the caret on it and scrolls it into view; every
-    // selection of an item (the marking of a run too) goes through here.
+    // Selects the item, puts the caret on it and scrolls it into view at once.
     void Select(std::int32_t index) override;
     std::int32_t Caret() const override;
+    // Paints the marking and scrolls to the caret now, where a pause holds
+    // them back; the end of a run shows its last mark so.
+    void ShowMarking();
 
     // Replaces every item.
     void SetItems(std::vector<std::string> items);
@@ -82,14 +87,18 @@ public:
 
 private:
     // A run without step delay marks a new line thousands of times a second:
-    // the list paints the marking at most every kPaintPauseMs, so that
-    // painting does not hold the run up; a mark waits that long at the most.
+    // the list paints the marking, and scrolls to it, at most every
+    // kPaintPauseMs, so that neither holds the run up (on a display every
+    // scroll asks the display server where the mouse is); a mark waits that
+    // long at the most.
     static constexpr int kPaintPauseMs = 20;
-    void PaceRepaint();
+    // True when a change may show at once, false while a pause holds it.
+    bool PaceRepaint();
 
     QListView* list_;
     ProgramItems* model_;
-    QTimer* paintPause_;
+    std::unique_ptr<QTimer> paintPause_;
+    bool scrollHeld_ = false;
 };
 
 // The output window over the memo.
@@ -130,7 +139,7 @@ public:
     QLabel *Label44, *Label37;
     QPushButton* ButtonRUN;
     QCheckBox* CheckBox2;
-    QSlider* Slider1;
+    TTrackBar* Slider1;
     std::unique_ptr<platform::FileDialog> OpenDialog1;
     std::unique_ptr<platform::FileDialog> SaveDialog1;
     std::unique_ptr<QPrinter> Printer;  // the printer PrintDialog1 sets up

@@ -27,6 +27,8 @@ fonts-dejavu-core
 qt6-translations-l10n
 libcanberra-dev
 poppler-utils
+xvfb
+xauth
 "
 if [ "$FUZZ" = yes ]; then
     PACKAGES="$PACKAGES clang libclang-rt-dev"

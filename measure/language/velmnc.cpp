@@ -54,7 +54,7 @@ std::string Indent(const EditList& list, std::int32_t i)
     std::int32_t depth = 0;
     if (i < list.Count()) {
         const std::string cur = list.Item(i);
-        depth = LineDepth(cur);
+        depth = CountTabs(cur);
         for (const char* deeper : {"Bis", "Sonst", "EndeWenn"})
             if (cur.find(deeper) != std::string::npos) ++depth;
     }

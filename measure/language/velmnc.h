@@ -4,6 +4,8 @@
 // Windows-1252 bytes, as the program list holds them.
 #pragma once
 
+#include "velmrun.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +71,9 @@ std::string BuildPassesCondition(std::string_view t1, std::string_view t2);
 std::string BuildCommandLine(int page, std::string_view t1, std::string_view t2);
 std::string BuildCondition(int page, std::string_view t1, std::string_view t2);
 
+// The number of tabs anywhere in the line: the interpreter's block depth,
+// counted by the interpreter's own routine.
+inline constexpr auto& CountTabs = LineDepth;
 // The line without its leading characters of code 32 or less.
 std::string StripLeadingBlanks(std::string_view line);
 // The text after the last blank; empty without a blank.

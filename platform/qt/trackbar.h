@@ -2,6 +2,8 @@
 
 #include <QSlider>
 
+class QKeyEvent;
+
 // A track bar: a slider whose Position is its value, with a Tag free for
 // the program's use. Setting Position fires OnChange only on a change.
 class TTrackBar : public QSlider {
@@ -10,4 +12,8 @@ public:
     int Position() const { return value(); }
     void SetPosition(int position) { setValue(position); }
     int Tag = 0;
+
+protected:
+    // Standing, it moves the thumb on Left as on Up and on Right as on Down.
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -4,13 +4,13 @@
 // with a message, and the window closes cleanly during a run.
 #include "measure/velmora.h"
 #include "measure/velmora_program.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 #include "runnerfixture.h"
 
 #include <QElapsedTimer>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QSlider>
 
 #include <stdexcept>
 

@@ -13,6 +13,7 @@
 #include "platform/qt/opendialog.h"
 #include "platform/qt/pagecontrol.h"
 #include "platform/qt/popupmenu.h"
+#include "platform/qt/trackbar.h"
 #include "platform/qt/vclapp.h"
 #include "support/fakefiledialog.h"
 #include "support/filesizelimit.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -34,6 +36,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -50,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -577,20 +581,44 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     // notwithstanding.
     SetCaret(149);
     toTheEnd();
-    page->Slider1->setValue(0);
+    // Steps 10 ms apart: faster than the pacing shows them, and slow enough
+    // for it to show some before line 50.
+    page->Slider1->setValue(1);
     page->ButtonRUNClick();
     EXPECT_TRUE(caretInView(0));
-    // While it runs, each marked line has the caret and is in view.
-    int marksOutOfView = 0;
+    // While it runs, each marked line has the caret at once; the view follows
+    // with the paced paint, behind the mark at the most, never ahead of it.
+    std::int32_t mark = 0;
+    int marksWithoutTheCaret = 0, viewsAheadOfTheMark = 0;
+    std::set<int> firstRowsShown;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const std::vector<std::int32_t> marked = Selection();
-            if (marked.size() != 1 || !caretInView(marked[0])) ++marksOutOfView;
-            return page->ButtonRUN->text() == "&Start";
+            if (marked.size() != 1 || list->currentIndex().row() != marked[0]) {
+                ++marksWithoutTheCaret;
+                return false;
+            }
+            mark = marked[0];
+            if (list->visualRect(list->currentIndex()).top() < 0) ++viewsAheadOfTheMark;
+            firstRowsShown.insert(list->indexAt(QPoint(1, 1)).row());
+            return mark >= 50;
         },
         60000));
-    EXPECT_EQ(marksOutOfView, 0);
-    // The run ends at "ENDE.", which keeps the mark, the caret and the view.
+    EXPECT_EQ(marksWithoutTheCaret, 0);
+    EXPECT_EQ(viewsAheadOfTheMark, 0);
+    EXPECT_GT(firstRowsShown.size(), 1u) << "the view waits for the end of the run";
+    // "&Stop": the view catches up with the last mark.
+    page->ButtonRUNClick();
+    ASSERT_EQ(page->ButtonRUN->text(), "&Start");
+    mark = Selection().at(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caretInView(mark); }, 5000));
+    // A run at full speed, whose last mark the pacing holds back: the end at
+    // "ENDE." keeps the mark and the caret and shows them at once.
+    page->Slider1->setValue(0);
+    page->ButtonRUNClick();
+    const QDeadlineTimer deadline(60000);
+    while (page->ButtonRUN->text() != "&Start" && !deadline.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_EQ(page->ButtonRUN->text(), "&Start");
     EXPECT_EQ(Selection(), (std::vector<std::int32_t>{100}));
     EXPECT_TRUE(caretInView(100));
     // "&OK" inserts before the marked line.
@@ -612,8 +640,9 @@ TEST_F(ProgramPage, TheMarkedLineHasTheCaretAndStaysInView)
     EXPECT_TRUE(caretInView(140));
 }
 
-// The list paints a fast run's marks in pauses; the last mark is on the
-// screen once the run has ended.
+// The list paints a fast run's marks in pauses, and the last one when the
+// run ends: the window's backing store, which the screen shows, holds the
+// last mark once the events are processed, and the mark before it no more.
 TEST_F(ProgramPage, AFastRunLeavesTheListPaintedWithItsLastMark)
 {
     V program{"PROGRAMM"};
@@ -623,15 +652,23 @@ TEST_F(ProgramPage, AFastRunLeavesTheListPaintedWithItsLastMark)
     page->ProgramList().SetItems(program);
     page->Slider1->setValue(0);
     QListView* list = page->ListBox1;
-    page->ButtonRUNClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ButtonRUN->text() == "&Start"; }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->updatesEnabled(); }, 5000));
     QCoreApplication::processEvents();
-    const QRect marked = list->visualRect(list->model()->index(30, 0));
-    ASSERT_TRUE(list->viewport()->rect().contains(marked));
-    const QImage shown = list->viewport()->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(marked.left() + 1, marked.center().y()),
-              list->palette().color(QPalette::Active, QPalette::Highlight));
+    // At full speed, so that the pacing holds the last marks back.
+    page->ButtonRUNClick();
+    const QDeadlineTimer deadline(60000);
+    while (page->ButtonRUN->text() != "&Start" && !deadline.hasExpired()) QCoreApplication::processEvents();
+    ASSERT_EQ(page->ButtonRUN->text(), "&Start");
+    QCoreApplication::processEvents();
+    auto shown = [&](int row) {
+        const QRect item = list->visualRect(list->model()->index(row, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(item)) << row;
+        const QPoint at = list->viewport()->mapTo(form.get(), QPoint(item.left() + 1, item.center().y()));
+        const QImage pixel = form->screen()->grabWindow(form->winId(), at.x(), at.y(), 1, 1).toImage();
+        return pixel.pixelColor(0, 0).name().toStdString();
+    };
+    const std::string highlight = list->palette().color(QPalette::Active, QPalette::Highlight).name().toStdString();
+    EXPECT_EQ(shown(30), highlight);
+    EXPECT_NE(shown(29), highlight);
 }
 
 TEST_F(ProgramPage, TheRunControls)
@@ -662,12 +699,16 @@ TEST_F(ProgramPage, TheTurboSlidersArrowKeysMoveTheThumbTheWayTheyPoint)
     EXPECT_GT(slider->value(), 2);
 
     slider->setFocus();
+    // Left goes as Up, Right as Down.
     struct Case {
         Qt::Key key;
         int from, to;
     };
-    const Case cases[] = {{Qt::Key_Down, 2, 3}, {Qt::Key_Up, 2, 1}, {Qt::Key_Down, 5, 5}, {Qt::Key_Up, 0, 0},
-                          {Qt::Key_PageDown, 3, 4}, {Qt::Key_PageUp, 3, 2}};
+    const Case cases[] = {
+        {Qt::Key_Down, 2, 3},     {Qt::Key_Down, 5, 5},   {Qt::Key_Up, 2, 1},    {Qt::Key_Up, 0, 0},
+        {Qt::Key_Right, 2, 3},    {Qt::Key_Right, 5, 5},  {Qt::Key_Left, 2, 1},  {Qt::Key_Left, 0, 0},
+        {Qt::Key_PageDown, 3, 4}, {Qt::Key_PageUp, 3, 2}, {Qt::Key_Home, 3, 0},  {Qt::Key_End, 2, 5},
+    };
     const std::int32_t delays[] = {0, 10, 20, 50, 100, 500};
     for (const Case& c : cases) {
         slider->setValue(c.from);
