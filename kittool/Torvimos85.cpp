@@ -7,6 +7,7 @@
 #include "platform/qt/opendialog.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
+#include "platform/qt/windowclose.h"
 #include "startpicture.h"
 
 #include <QCheckBox>
@@ -354,6 +355,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
+    platform::EndRunAfterClose(this);
 }
 
 void TForm1::FormClose() { WriteSettings(); }
