@@ -8,6 +8,7 @@
 #include "platform/qt/qcodepages.h"
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
+#include "platform/qt/windowclose.h"
 #include "startpicture.h"
 
 #include <QCheckBox>
@@ -356,6 +357,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
+    platform::EndRunAfterClose(this);
 }
 
 void TForm1::FormClose() { WriteSettings(); }

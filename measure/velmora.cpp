@@ -18,7 +18,9 @@
 #include "platform/qt/rxlabel.h"
 #include "platform/qt/rxswitch.h"
 #include "platform/qt/vclapp.h"
+#include "platform/qt/windowclose.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -277,6 +279,13 @@ void TForm1::showEvent(QShowEvent* e)
     if (shown_) return;
     shown_ = true;
     platform::Guarded([this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    QMainWindow::closeEvent(e);
+    // FormDestroy runs when the run has ended and the window goes.
+    if (e->isAccepted()) platform::EndRunAfterClose(this);
 }
 
 void TForm1::FormCreate()

@@ -1,8 +1,8 @@
 // The kit tool window, headless, in a working folder of its own: start-up
 // from the settings file, the COM menu, the file written at closing, an
 // upload, the lines each command sets, the commands that must wait while the
-// chip is programmed, pastes into the text boxes, and an exception in a
-// handler.
+// chip is programmed, the end of the run once the window has closed, pastes
+// into the text boxes, and an exception in a handler.
 #include "kitwindowfixture.h"
 #include "platform/qt/textbox.h"
 #include "support/textinput.h"
@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -25,6 +26,7 @@
 
 #include "platform/qt/vclapp.h"
 #include "support/fakefiledialog.h"
+#include "support/runend.h"
 #include "support/withoutroot.h"
 
 #include <algorithm>
@@ -357,6 +359,66 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
     // The close waited for the end.
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(FileText("Torvimo85.ini"), "COM2\r\n");
+}
+
+// Every way the window closes, with a click or a dialog that comes in the
+// same turn of the event loop: the run ends, the settings file is written,
+// and the closed window opens nothing on input still queued behind its close.
+TEST_F(KitWindow, TheRunEndsOnceTheWindowHasClosed)
+{
+    auto chip2 = std::make_shared<testsupport::Attiny85Sim>(clock);
+    ports.Attach("COM2", chip2);
+    testsupport::FakeFileDialogs dialogs;
+    const auto later = [](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
+    const auto clickHilfe = [this] {
+        QMenuBar* bar = form->menuBar();
+        for (QAction* item : bar->actions())
+            if (item->text() == "Hilfe") QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> turn;
+        bool byInput;  // what follows the close is input, which the closed window ignores
+    };
+    const Case cases[] = {
+        {"close box, then a click on \"Hilfe\"", [&] { form->close(); clickHilfe(); }, true},
+        {"\"Beenden\", then a click on \"Load Hex\"",
+         [&] {
+             Find<QAction>("beenden1")->trigger();
+             QTest::mouseClick(Find<QPushButton>("Upload"), Qt::LeftButton);
+         },
+         true},
+        {"a close deferred while the fuses are written, then a click on \"Hilfe\"",
+         [&] {
+             later(form.get(), [f = form.get()] { f->close(); });
+             Find<QPushButton>("ProgramHex")->click();
+             clickHilfe();
+         },
+         true},
+        // Opened by code, not by input: the end of the run closes it.
+        {"\"über...\" queued ahead of the close",
+         [&] {
+             auto* about = Find<QAction>("ber1");
+             later(about, [about] { about->trigger(); });
+             form->close();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Start();
+        ShowPage(1);
+        fs::remove("Torvimo85.ini");
+        testsupport::ShownWindows shown;
+        EXPECT_TRUE(testsupport::RunEnds(c.turn)) << c.what;
+        EXPECT_FALSE(form->isVisible()) << c.what;
+        EXPECT_EQ(FileText("Torvimo85.ini"), "COM2\r\n") << c.what;
+        if (c.byInput) {
+            EXPECT_EQ(shown.names.join(", ").toStdString(), "") << c.what;
+            EXPECT_EQ(dialogs.Of("OpenDialog1").runs, 0) << c.what;
+        }
+        form.reset();
+        PortClose();
+    }
 }
 
 TEST_F(KitWindow, LoadHexDialogFiltersOnHexFiles)

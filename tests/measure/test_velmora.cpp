@@ -1,9 +1,11 @@
-// The measurement window headless: start-up, the input/output poll with its
-// output mirror, the switches, the fall-back to simulation, pastes into the
-// text boxes, and the recorders' bottom bars at the window's first size.
+// The measurement window headless: start-up, the end of the run once the
+// window has closed, the input/output poll with its output mirror, the
+// switches, the fall-back to simulation, pastes into the text boxes, and the
+// recorders' bottom bars at the window's first size.
 #include "measure/controls/AMAdvLed.h"
 #include "measure/controls/Counter.h"
 #include "measure/controls/DefAmm.h"
+#include "measure/controls/DefDiagram.h"
 #include "measure/velmora.h"
 #include "measure/velmora_bit.h"
 #include "measure/velmora_xy.h"
@@ -12,6 +14,7 @@
 #include "platform/qt/textbox.h"
 #include "platform/qt/vclapp.h"
 #include "support/qtapp.h"
+#include "support/runend.h"
 #include "support/textinput.h"
 #include "support/velmhardfixture.h"
 #include "support/windowfixture.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 using testsupport::SimInterface;
@@ -165,6 +170,62 @@ TEST_F(Window, StartsOnTheInputOutputPageWithAnEmptyStatusBar)
     EXPECT_EQ(form->findChild<TAMAdvLed*>("AMAdvLed9")->Tag, 1);
     EXPECT_EQ(form->findChild<TRxSwitch*>("RxSwitch1")->Tag, 1);
     EXPECT_EQ(form->findChild<TRxSwitch*>("RxSwitch8")->Caption().toStdString(), "&7");
+}
+
+// The close box with a click or a dialog in the same turn of the event loop:
+// the run ends, and the closed window opens nothing on input still queued
+// behind its close.
+TEST_F(Window, TheRunEndsOnceTheWindowHasClosed)
+{
+    std::unique_ptr<TForm1> closing;
+    const auto later = [](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
+    struct Case {
+        const char* what;
+        std::function<void()> turn;
+        bool byInput;  // what follows the close is input, which the closed window ignores
+    };
+    const Case cases[] = {
+        {"a click on the Y-t page's \"10 Sekunden\" box",
+         [&] {
+             closing->close();
+             QTest::mouseClick(closing->YtPage->Timeyt, Qt::LeftButton);
+         },
+         true},
+        {"a right click on the Y-t diagram",
+         [&] {
+             closing->close();
+             QWidget* diagram = closing->YTDiagram;
+             const QPoint at = diagram->rect().center();
+             QTest::mousePress(diagram, Qt::RightButton, {}, at);
+             QContextMenuEvent menu(QContextMenuEvent::Mouse, at, diagram->mapToGlobal(at));
+             QCoreApplication::sendEvent(diagram, &menu);
+             QTest::mouseRelease(diagram, Qt::RightButton, {}, at);
+         },
+         true},
+        // Opened by code, not by input: the end of the run closes it.
+        {"a message box queued ahead of the close",
+         [&] {
+             later(closing.get(), [] {
+                 platform::AppMessageBox("Hallo", "Velmora Davadiziru", platform::MsgButtons::Ok);
+             });
+             closing->close();
+         },
+         false},
+    };
+    const auto previous = platform::SetMessageBoxResponder({});
+    for (const Case& c : cases) {
+        closing = std::make_unique<TForm1>();
+        closing->show();
+        closing->SetActivePage(closing->TabSheet3);
+        testsupport::ShownWindows shown;
+        EXPECT_TRUE(testsupport::RunEnds(c.turn)) << c.what;
+        EXPECT_FALSE(closing->isVisible()) << c.what;
+        if (c.byInput) {
+            EXPECT_EQ(shown.names.join(", ").toStdString(), "") << c.what;
+        }
+        closing.reset();
+    }
+    platform::SetMessageBoxResponder(previous);
 }
 
 TEST_F(Window, CaptionIsExactlyTheWindowsOwnAndTheTitleCaptionsTheBoxes)
