@@ -39,6 +39,13 @@ inline std::string HexRecord(std::uint16_t address, std::uint8_t type, const std
 
 inline std::string HexEnd() { return ":00000001FF"; }
 
+// `line` with the character at `at` replaced by `c`: a damaged record.
+inline std::string Damaged(std::string line, std::size_t at, char c)
+{
+    line[at] = c;
+    return line;
+}
+
 // `count` bytes first, first + 1, ...
 inline std::vector<std::uint8_t> Bytes(std::size_t count, std::uint8_t first = 0)
 {

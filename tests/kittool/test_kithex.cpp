@@ -7,6 +7,7 @@
 using kithex::HexFault;
 using kithex::LoadResult;
 using kittest::Bytes;
+using kittest::Damaged;
 using kittest::HexEnd;
 using kittest::HexRecord;
 using kittest::Lines;
@@ -128,11 +129,6 @@ TEST(HexLoad, RejectedFileLeavesTheLoadBeforeAndListsUpToTheFault)
 TEST(HexLoad, RefusedFilesNameTheLineAndTheReason)
 {
     const std::string good = HexRecord(0x0000, 0, Bytes(4));
-    const auto replaced = [&](std::size_t at, char c) {
-        std::string r = good;
-        r[at] = c;
-        return r;
-    };
     struct Case {
         const char* what;
         std::string file;
@@ -146,7 +142,7 @@ TEST(HexLoad, RefusedFilesNameTheLineAndTheReason)
     const char* const kEeprom = "EEPROM- oder Fuse-Daten, nicht f\xFC" "r den Flash";
     const char* const kNoEnd = "Datei endet ohne Ende-Datensatz";
     const Case cases[] = {
-        {"wrong checksum", Lines({good, replaced(good.size() - 1, good.back() == '0' ? '1' : '0'), HexEnd()}),
+        {"wrong checksum", Lines({good, Damaged(good, good.size() - 1, good.back() == '0' ? '1' : '0'), HexEnd()}),
          HexFault::Checksum, 2, kChecksum},
         {"wrong checksum of the end record", Lines({good, ":00000001FE"}), HexFault::Checksum, 2, kChecksum},
         {"data at 8192", Lines({good, good, HexRecord(0x2000, 0, {1}), HexEnd()}), HexFault::BeyondFlash, 3, kBeyond},
@@ -164,9 +160,9 @@ TEST(HexLoad, RefusedFilesNameTheLineAndTheReason)
          kEeprom},
         {"blank line", Lines({good, "", HexEnd()}), HexFault::NotARecord, 2, kNotARecord},
         {"line too short", Lines({good.substr(0, good.size() - 2), HexEnd()}), HexFault::NotARecord, 1, kNotARecord},
-        {"non-hex digit in the data", Lines({good, good, replaced(12, 'G'), HexEnd()}), HexFault::NotARecord, 3,
+        {"non-hex digit in the data", Lines({good, good, Damaged(good, 12, 'G'), HexEnd()}), HexFault::NotARecord, 3,
          kNotARecord},
-        {"blank inside the address", Lines({replaced(4, ' '), HexEnd()}), HexFault::NotARecord, 1, kNotARecord},
+        {"blank inside the address", Lines({Damaged(good, 4, ' '), HexEnd()}), HexFault::NotARecord, 1, kNotARecord},
         {"not a HEX file", "#include <avr/io.h>\nint main() {}\n", HexFault::NotARecord, 1, kNotARecord},
         {"unknown record type", Lines({good, HexRecord(0, 6, {1}), HexEnd()}), HexFault::UnknownType, 2,
          "unbekannter Datensatztyp"},

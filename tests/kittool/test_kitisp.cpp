@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using kittest::Bytes;
+using kittest::Damaged;
 using kittest::HexEnd;
 using kittest::HexRecord;
 using kittest::Lines;
@@ -245,22 +246,17 @@ TEST_F(Programmer, SkipsPagesOfFF)
 TEST_F(Programmer, RejectedFilesNeverReachTheChip)
 {
     const std::string good = HexRecord(0x0000, 0, Bytes(16));
-    const auto replaced = [&](std::size_t at, char c) {
-        std::string r = good;
-        r[at] = c;
-        return r;
-    };
     struct Case {
         const char* what;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"wrong checksum", {replaced(good.size() - 1, good.back() == '0' ? '1' : '0'), HexEnd()}},
+        {"wrong checksum", {Damaged(good, good.size() - 1, good.back() == '0' ? '1' : '0'), HexEnd()}},
         {"line too short", {good.substr(0, good.size() - 2), HexEnd()}},
         {"blank line", {good, "", HexEnd()}},
-        {"non-hex digit in the data", {replaced(12, 'G'), HexEnd()}},
-        {"non-hex digit in the count", {replaced(1, 'x'), HexEnd()}},
-        {"blank inside the address", {replaced(4, ' '), HexEnd()}},
+        {"non-hex digit in the data", {Damaged(good, 12, 'G'), HexEnd()}},
+        {"non-hex digit in the count", {Damaged(good, 1, 'x'), HexEnd()}},
+        {"blank inside the address", {Damaged(good, 4, ' '), HexEnd()}},
         {"no end record", {good}},
         {"empty file", {}},
         {"data at 8192", {HexRecord(0x2000, 0, {1}), HexEnd()}},
