@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzztargets {
 
@@ -16,26 +17,26 @@ public:
     void ShowListing(const std::string& text) override
     {
         ++shown;
+        lines.clear();
         std::string_view rest = text;
-        last.clear();
         while (true) {
             const auto end = rest.find('\n');
-            const std::string_view line = rest.substr(0, end);
-            ++lines;
-            // A record's line: its address and up to 16 bytes of three
-            // characters; the rest of its 255 bytes on one continuation line.
-            const bool continuation = line.starts_with("     ");
-            Require(line.size() <= (continuation ? 5 + (255 - 16) * 3 : 5 + 16 * 3));
-            if (end == std::string_view::npos) {
-                last = line;
-                break;
-            }
+            lines.emplace_back(rest.substr(0, end));
+            if (end == std::string_view::npos) break;
             rest.remove_prefix(end + 1);
         }
     }
+    // A record's line: its address and up to 16 bytes of three characters;
+    // the rest of its 255 bytes on one continuation line.
+    void RequireRecordLines(std::size_t count) const
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool continuation = lines[i].starts_with("     ");
+            Require(lines[i].size() <= (continuation ? 5 + (255 - 16) * 3 : 5 + 16 * 3));
+        }
+    }
     int shown = 0;
-    std::size_t lines = 0;
-    std::string last;
+    std::vector<std::string> lines;
 };
 }  // namespace
 
@@ -54,14 +55,16 @@ int HexFile(const std::uint8_t* data, std::size_t size)
         Require(out.top == 0x1234);
         // The listing ends with the reason and the line, which the file has
         // or, for a missing end record, the one after its last.
-        Require(listing.last == kithex::FaultLine(result));
+        Require(listing.lines.back() == kithex::FaultLine(result));
+        listing.RequireRecordLines(listing.lines.size() - 1);
         Require(result.line >= 1 && result.line <= size);
         return 0;
     }
     // The image holds the flash and nothing else.
     Require(out.top < kithex::kFlashBytes);
     for (std::size_t a = std::size_t(out.top) + 1; a < kithex::kFlashBytes; ++a) Require(out.image[a] == 0xFF);
-    if (reload) Require(listing.lines <= 262);
+    listing.RequireRecordLines(listing.lines.size());
+    if (reload) Require(listing.lines.size() <= 262);
     return 0;
 }
 
