@@ -139,6 +139,8 @@ constexpr const char* kFaultTexts[] = {
 static_assert(std::size(kFaultTexts) == std::size_t(HexFault::NoEndRecord) + 1);
 constexpr const char* kLineWord = "Zeile ";
 
+const char* FaultText(HexFault fault) { return kFaultTexts[static_cast<std::size_t>(fault)]; }
+
 }  // namespace
 
 std::optional<std::uint8_t> HexPairToByte(std::string_view pair)
@@ -155,8 +157,6 @@ std::string ByteToHexPair(std::int32_t v)
     static constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[(v >> 4) & 0xF], kDigits[v & 0xF]};
 }
-
-const char* FaultText(HexFault fault) { return kFaultTexts[static_cast<std::size_t>(fault)]; }
 
 std::string FaultLine(const LoadResult& result)
 {

@@ -52,8 +52,6 @@ struct LoadResult {
     std::size_t line = 0;
 };
 
-// The German reason, Windows-1252; "" for HexFault::None.
-const char* FaultText(HexFault fault);
 // "Zeile 12: Prüfsumme falsch", Windows-1252: the line that ends the listing
 // of a refused file.
 std::string FaultLine(const LoadResult& result);

@@ -26,6 +26,7 @@
 
 #include "platform/qt/vclapp.h"
 #include "support/fakefiledialog.h"
+#include "support/qtapp.h"
 #include "support/runend.h"
 #include "support/withoutroot.h"
 
@@ -326,21 +327,20 @@ TEST_F(KitWindow, CommandsWaitWhileTheFusesAreWritten)
     tabs->setCurrentIndex(2);
 
     // All of these arrive while the first preset processes pending messages.
-    const auto later = [&](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
     auto* kal = Find<QPushButton>("ButtonKal");
-    later(kal, [kal] { kal->click(); });
+    testsupport::Later(kal, [kal] { kal->click(); });
     auto* upload = Find<QPushButton>("Upload");
-    later(upload, [upload] { upload->click(); });
+    testsupport::Later(upload, [upload] { upload->click(); });
     auto* reload = Find<QPushButton>("Button7");
-    later(reload, [reload] { reload->click(); });
+    testsupport::Later(reload, [reload] { reload->click(); });
     auto* com3 = Find<QAction>("COM31");
-    later(com3, [com3] { com3->trigger(); });
+    testsupport::Later(com3, [com3] { com3->trigger(); });
     const QPoint at = tabs->tabRect(3).center();
     QCoreApplication::postEvent(tabs, new QMouseEvent(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton,
                                                       Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(tabs, new QMouseEvent(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at),
                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    later(form.get(), [f = form.get()] { f->close(); });
+    testsupport::Later(form.get(), [f = form.get()] { f->close(); });
 
     Find<QPushButton>("ProgramHex")->click();
 
@@ -369,7 +369,6 @@ TEST_F(KitWindow, TheRunEndsOnceTheWindowHasClosed)
     auto chip2 = std::make_shared<testsupport::Attiny85Sim>(clock);
     ports.Attach("COM2", chip2);
     testsupport::FakeFileDialogs dialogs;
-    const auto later = [](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
     const auto clickHilfe = [this] {
         QMenuBar* bar = form->menuBar();
         for (QAction* item : bar->actions())
@@ -390,7 +389,7 @@ TEST_F(KitWindow, TheRunEndsOnceTheWindowHasClosed)
          true},
         {"a close deferred while the fuses are written, then a click on \"Hilfe\"",
          [&] {
-             later(form.get(), [f = form.get()] { f->close(); });
+             testsupport::Later(form.get(), [f = form.get()] { f->close(); });
              Find<QPushButton>("ProgramHex")->click();
              clickHilfe();
          },
@@ -399,7 +398,7 @@ TEST_F(KitWindow, TheRunEndsOnceTheWindowHasClosed)
         {"\"über...\" queued ahead of the close",
          [&] {
              auto* about = Find<QAction>("ber1");
-             later(about, [about] { about->trigger(); });
+             testsupport::Later(about, [about] { about->trigger(); });
              form->close();
          },
          false},

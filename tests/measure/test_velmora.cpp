@@ -178,7 +178,6 @@ TEST_F(Window, StartsOnTheInputOutputPageWithAnEmptyStatusBar)
 TEST_F(Window, TheRunEndsOnceTheWindowHasClosed)
 {
     std::unique_ptr<TForm1> closing;
-    const auto later = [](QObject* target, auto call) { QMetaObject::invokeMethod(target, call, Qt::QueuedConnection); };
     struct Case {
         const char* what;
         std::function<void()> turn;
@@ -205,7 +204,7 @@ TEST_F(Window, TheRunEndsOnceTheWindowHasClosed)
         // Opened by code, not by input: the end of the run closes it.
         {"a message box queued ahead of the close",
          [&] {
-             later(closing.get(), [] {
+             testsupport::Later(closing.get(), [] {
                  platform::AppMessageBox("Hallo", "Velmora Davadiziru", platform::MsgButtons::Ok);
              });
              closing->close();

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QMetaObject>
+
+#include <utility>
 
 namespace testsupport {
 
@@ -14,6 +17,13 @@ inline QApplication& QtApp()
     // Never destroyed: widgets of static fixtures may outlive main.
     static QApplication* app = new QApplication(argc, argv);
     return *app;
+}
+
+// Calls `call` in a later turn of the event loop, while `target` lives.
+template <typename Call>
+void Later(QObject* target, Call call)
+{
+    QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
 }
 
 }  // namespace testsupport

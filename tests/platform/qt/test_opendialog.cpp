@@ -27,6 +27,16 @@
 
 namespace {
 
+// The names a dialog's list shows now.
+std::set<std::string> ListedNames(const QListView& list)
+{
+    std::set<std::string> names;
+    const QModelIndex root = list.rootIndex();
+    for (int r = 0; r < list.model()->rowCount(root); ++r)
+        names.insert(list.model()->index(r, 0, root).data().toString().toStdString());
+    return names;
+}
+
 TEST(OpenDialog, ClassLibraryFilterBecomesQtFilter)
 {
     EXPECT_EQ(platform::QtFileFilter("Davadizirusdateien (*.DEF)|*.def").toStdString(),
@@ -67,13 +77,7 @@ TEST(OpenDialog, ShowsTheProgramsFilterTextOnceAndMatchesWithoutCase)
 
     auto* list = dialog.findChild<QListView*>("listView");
     ASSERT_NE(list, nullptr);
-    const auto shown = [list] {
-        std::set<std::string> names;
-        const QModelIndex root = list->rootIndex();
-        for (int r = 0; r < list->model()->rowCount(root); ++r)
-            names.insert(list->model()->index(r, 0, root).data().toString().toStdString());
-        return names;
-    };
+    const auto shown = [list] { return ListedNames(*list); };
     const std::set<std::string> definitions{"x.DEF", "y.def", "z.Def"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() && shown() == definitions; }, 20000))
         << "shown: " << shown().size() << " files";
@@ -111,16 +115,9 @@ QFileDialog* ShownDialog()
 // while, whatever they are then).
 std::set<std::string> Shown(QFileDialog& dialog, const std::set<std::string>& expected)
 {
-    auto* list = dialog.findChild<QListView*>("listView");
-    const auto names = [list] {
-        std::set<std::string> out;
-        const QModelIndex root = list->rootIndex();
-        for (int r = 0; r < list->model()->rowCount(root); ++r)
-            out.insert(list->model()->index(r, 0, root).data().toString().toStdString());
-        return out;
-    };
-    if (QTest::qWaitFor([&] { return names() == expected; }, 10000)) return expected;
-    return names();
+    const auto* list = dialog.findChild<QListView*>("listView");
+    if (QTest::qWaitFor([&] { return ListedNames(*list) == expected; }, 10000)) return expected;
+    return ListedNames(*list);
 }
 
 // The program page's open dialog, as the programs run it, in a folder with
